@@ -1,0 +1,57 @@
+// lifecycle: the one place where the runtime's start-up and end order is written.
+#include "runtime/core/lifecycle.h"
+
+#include <cstdio>   // fputs
+#include <cstdlib>  // exit
+
+#include "runtime/core/text.h"  // StartTempStringBuffer, EndTempStringBuffer
+
+platform::Heap* ProgramHeap = nullptr;
+platform::Heap* ListHeap = nullptr;
+platform::Heap* StringHeap = nullptr;
+
+namespace {
+
+platform::Heap* CreateHeapOrStop() {
+    platform::Heap* heap = platform::CreateHeap();
+    if (!heap) {
+        std::fputs("rockhail: out of memory: cannot create the runtime's heaps\n", stderr);
+        std::exit(1);
+    }
+    return heap;
+}
+
+}  // namespace
+
+void* AllocateLibraryState(size_t size, LibraryStateHook initialiser, LibraryStateHook) {
+    void* block = platform::HeapAllocate(ProgramHeap, size);
+    if (block && initialiser) initialiser(block);
+    return block;
+}
+
+void StartProgram() {
+    // The program's module handle has no meaning here: nothing is taken.
+    ProgramHeap = CreateHeapOrStop();
+    ListHeap = CreateHeapOrStop();
+    StringHeap = CreateHeapOrStop();
+    StartTempStringBuffer();
+}
+
+void EndProgram() {
+    platform::DestroyHeap(ListHeap);
+    ListHeap = nullptr;
+}
+
+void EndProcessHeaps() {
+    platform::DestroyHeap(ProgramHeap);
+    ProgramHeap = nullptr;
+    EndTempStringBuffer();
+    platform::DestroyHeap(StringHeap);
+    StringHeap = nullptr;
+}
+
+void ExitProgram() {
+    EndProgram();
+    EndProcessHeaps();
+    std::exit(0);
+}
