@@ -14,7 +14,10 @@ namespace platform::backend {
 
 // Moves pending outside events into the message queue (and the input
 // devices). When the queue is empty and `waitMilliseconds` is not 0, waits up
-// to that long (-1: without limit) for an outside event first.
+// to that long (-1: without limit) for an outside event first. The common code
+// asks for a wait only when nothing is queued and no window needs painting
+// (see MessagesPending in window_system.h). PeekMessage, GetMessage and
+// WaitMessage pump themselves: a backend must not call them from here.
 void PumpEvents(int32_t waitMilliseconds);
 
 // What the outside shows of a window (visible, title, rectangle, style,

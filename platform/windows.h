@@ -317,14 +317,20 @@ bool IsChild(WindowHandle parent, WindowHandle window);  // any depth
 // foreground window while the program has the desktop's focus.
 WindowHandle GetActiveWindow();
 // Activates a top-level window: WM_ACTIVATE (WA_INACTIVE) is sent to the old
-// one, then WM_ACTIVATE (WA_ACTIVE) to the new one. Returns the old one.
+// one, then WM_ACTIVATE (WA_ACTIVE) to the new one (lParam: the other one).
+// The keyboard focus follows: to the new window unless it already holds it in
+// one of its children, to none when no window is active. Showing a top-level
+// window (SW_SHOW, SW_SHOWNORMAL, SW_SHOWMAXIMIZED, SW_RESTORE) activates it.
+// Returns the old one.
 WindowHandle SetActiveWindow(WindowHandle window);
 WindowHandle GetForegroundWindow();
 // Activates the window and makes it the foreground window.
 bool SetForegroundWindow(WindowHandle window);
 // The backend's report that the desktop gave the program's window the focus
-// (or took it away: window 0): foreground and activation follow, with
-// WM_ACTIVATE sent as above.
+// (or took it away: window 0, or a window of another program, which becomes
+// the foreground window): foreground and activation follow, with WM_ACTIVATE
+// sent as above. While the program lacks the focus, activating one of its
+// windows does not make it the foreground window.
 void DesktopFocusChanged(WindowHandle window);
 WindowHandle GetFocus();
 // Sends WM_KILLFOCUS and WM_SETFOCUS; returns the previous focus.
