@@ -1,0 +1,40 @@
+// sdl backend internals: what its files share.
+//
+// Video starts on first need (a window to show, a message box, the desktop's
+// size). Each shown top-level window has an SDL window; the other files find it
+// here. Every SDL event passes through TranslateEvent, the one place where the
+// outside becomes messages (and, later, input device data). Depends on: SDL2,
+// windows.h.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+#include "platform/windows.h"  // WindowHandle, Point, Rect
+
+namespace platform::sdl {
+
+// Starts SDL's video and event subsystems once; false when there is no
+// display. A failure is remembered: there is no display to come back.
+bool StartVideo();
+bool VideoStarted();
+
+// The SDL window of a shown runtime window, null when it has none.
+SDL_Window* SdlWindowOf(WindowHandle window);
+// The runtime window behind an SDL window id, 0 when it is none of ours.
+WindowHandle WindowOfSdlId(uint32_t windowId);
+// The desktop position of a runtime window's client area as SDL last
+// reported or was told it.
+Point ClientOrigin(WindowHandle window);
+
+// A window event of SDL for one of our windows: moved, resized, minimised,
+// restored, exposed, closed, focus gained or lost.
+void HandleWindowEvent(WindowHandle window, const SDL_WindowEvent& event);
+// A mouse motion that the last MoveCursor caused, and so must not be reported.
+bool IsWarpEcho(Point desktopPosition, uint32_t timestamp);
+
+// Turns one SDL event into messages; true when anything was delivered.
+bool TranslateEvent(const SDL_Event& event);
+
+}  // namespace platform::sdl

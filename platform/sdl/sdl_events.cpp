@@ -1,0 +1,232 @@
+// sdl_events: the event pump. SDL's events become messages of the common
+// window code: window changes, keys and the mouse.
+//
+// Every event passes through TranslateEvent, in arrival order, so that one
+// place sees all the outside input (the keyboard and mouse devices are to be
+// fed from here too). Depends on: SDL2, windows.h, window_system.h, backend.h,
+// sdl_keys.h.
+#include <SDL.h>
+
+#include "platform/backend.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_keys.h"
+#include "platform/system.h"         // Sleep, for a wait with no display
+#include "platform/window_system.h"  // DesktopCursorMoved
+#include "platform/windows.h"
+
+namespace platform::sdl {
+
+namespace {
+
+// Message numbers and key flags beyond those the runtime names.
+constexpr uint32_t kXButtonDown = 0x020B;
+constexpr uint32_t kXButtonUp = 0x020C;
+constexpr uint32_t kMouseHorizontalWheel = 0x020E;
+constexpr uintptr_t kMkRButton = 0x0002;
+constexpr uintptr_t kMkShift = 0x0004;
+constexpr uintptr_t kMkControl = 0x0008;
+constexpr uintptr_t kMkMButton = 0x0010;
+constexpr uintptr_t kMkXButton1 = 0x0020;
+constexpr uintptr_t kMkXButton2 = 0x0040;
+constexpr uint8_t kVkF10 = 0x79;
+constexpr int32_t kWheelDelta = 120;  // one notch
+
+// The mouse buttons as of the last event seen, in SDL's mask.
+uint32_t buttonsDown = 0;
+
+// The window that a top-level window's input goes to, 0 when it takes none: a
+// disabled window (under a message box) ignores the user.
+WindowHandle InputTarget(WindowHandle topLevel) {
+    if (topLevel == 0 || !IsWindowEnabled(topLevel)) return 0;
+    return topLevel;
+}
+
+uintptr_t MouseKeyFlags(uint32_t buttons) {
+    uintptr_t flags = 0;
+    if (buttons & SDL_BUTTON_LMASK) flags |= MK_LBUTTON;
+    if (buttons & SDL_BUTTON_RMASK) flags |= kMkRButton;
+    if (buttons & SDL_BUTTON_MMASK) flags |= kMkMButton;
+    if (buttons & SDL_BUTTON_X1MASK) flags |= kMkXButton1;
+    if (buttons & SDL_BUTTON_X2MASK) flags |= kMkXButton2;
+    SDL_Keymod mod = SDL_GetModState();
+    if (mod & KMOD_SHIFT) flags |= kMkShift;
+    if (mod & KMOD_CTRL) flags |= kMkControl;
+    return flags;
+}
+
+bool TranslateKey(const SDL_KeyboardEvent& event) {
+    bool down = event.type == SDL_KEYDOWN;
+    // The keyboard device will be fed here (input code, down), before the
+    // window's enabled state is asked: it reads the keys by itself.
+    WindowHandle top = InputTarget(WindowOfSdlId(event.windowID));
+    if (top == 0) return false;
+    KeyCode key = KeyFromScancode(event.keysym.scancode, (event.keysym.mod & KMOD_NUM) != 0);
+    if (key.virtualKey == 0) return false;  // not a key of a PC keyboard
+    bool alt = (event.keysym.mod & KMOD_ALT) != 0;
+    // With Alt held, and for Alt itself and F10, a PC sends the system keys.
+    bool system = alt || key.virtualKey == VK_MENU || key.virtualKey == kVkF10;
+    uint32_t message =
+        down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+    // Keys go to the focus when it is this window or one of its children.
+    WindowHandle focus = GetFocus();
+    WindowHandle target = (focus == top || IsChild(top, focus)) ? focus : top;
+    PostMessage(target, message, key.virtualKey,
+                KeyMessageLParam(key, down, event.repeat != 0, alt));
+    return true;
+}
+
+// The window that gets a mouse message and the point in its client
+// coordinates: the capture window when there is one, else the window under the
+// cursor (its top-level window: child windows have no SDL window).
+WindowHandle MouseTarget(WindowHandle top, Point* point) {
+    WindowHandle capture = GetCapture();
+    if (capture != 0) {
+        if (capture != top && top != 0) MapWindowPoints(top, capture, point, 1);
+        return capture;
+    }
+    return InputTarget(top);
+}
+
+bool TranslateMotion(const SDL_MouseMotionEvent& event) {
+    buttonsDown = event.state;
+    WindowHandle top = WindowOfSdlId(event.windowID);
+    Point origin = ClientOrigin(top);
+    Point desktop{origin.x + event.x, origin.y + event.y};
+    if (IsWarpEcho(desktop, event.timestamp)) return false;
+    // The mouse device will be fed here (event.xrel, event.yrel).
+    DesktopCursorMoved(desktop);
+    Point point{event.x, event.y};
+    WindowHandle target = MouseTarget(top, &point);
+    if (target == 0) return true;
+    PostMessage(target, WM_MOUSEMOVE, MouseKeyFlags(buttonsDown), MakeLong(point.x, point.y));
+    return true;
+}
+
+bool TranslateButton(const SDL_MouseButtonEvent& event) {
+    bool down = event.type == SDL_MOUSEBUTTONDOWN;
+    if (down) {
+        buttonsDown |= SDL_BUTTON(event.button);
+    } else {
+        buttonsDown &= ~SDL_BUTTON(event.button);
+    }
+    // The mouse device will be fed here (event.button, down).
+    uint32_t message = 0;
+    uintptr_t xButton = 0;
+    switch (event.button) {
+        case SDL_BUTTON_LEFT:
+            message = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+            break;
+        case SDL_BUTTON_RIGHT:
+            message = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+            break;
+        case SDL_BUTTON_MIDDLE:
+            message = down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+            break;
+        case SDL_BUTTON_X1:
+            message = down ? kXButtonDown : kXButtonUp, xButton = 1;
+            break;
+        case SDL_BUTTON_X2:
+            message = down ? kXButtonDown : kXButtonUp, xButton = 2;
+            break;
+        default:
+            return false;
+    }
+    Point point{event.x, event.y};
+    WindowHandle target = MouseTarget(WindowOfSdlId(event.windowID), &point);
+    if (target == 0) return false;
+    PostMessage(target, message, MouseKeyFlags(buttonsDown) | (xButton << 16),
+                MakeLong(point.x, point.y));
+    return true;
+}
+
+bool TranslateWheel(const SDL_MouseWheelEvent& event) {
+    // The mouse device will be fed here (event.y notches).
+    WindowHandle top = InputTarget(WindowOfSdlId(event.windowID));
+    if (top == 0) return false;
+    int32_t sign = event.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+    // The wheel goes to the focus; its point is on the desktop.
+    WindowHandle focus = GetFocus();
+    WindowHandle target = (focus == top || IsChild(top, focus)) ? focus : top;
+    Point origin = ClientOrigin(top);
+    intptr_t where = MakeLong(origin.x + event.mouseX, origin.y + event.mouseY);
+    uintptr_t flags = MouseKeyFlags(buttonsDown);
+    bool delivered = false;
+    if (event.y != 0) {
+        uintptr_t delta = static_cast<uint16_t>(sign * event.y * kWheelDelta);
+        PostMessage(target, WM_MOUSEWHEEL, flags | (delta << 16), where);
+        delivered = true;
+    }
+    if (event.x != 0) {
+        uintptr_t delta = static_cast<uint16_t>(sign * event.x * kWheelDelta);
+        PostMessage(target, kMouseHorizontalWheel, flags | (delta << 16), where);
+        delivered = true;
+    }
+    return delivered;
+}
+
+}  // namespace
+
+bool TranslateEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_WINDOWEVENT: {
+            WindowHandle window = WindowOfSdlId(event.window.windowID);
+            if (window == 0) return false;
+            HandleWindowEvent(window, event.window);
+            return true;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            return TranslateKey(event.key);
+        case SDL_MOUSEMOTION:
+            return TranslateMotion(event.motion);
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            return TranslateButton(event.button);
+        case SDL_MOUSEWHEEL:
+            return TranslateWheel(event.wheel);
+        default:
+            // SDL_QUIT only follows the close of the last window, which has
+            // already become a close command.
+            return false;
+    }
+}
+
+}  // namespace platform::sdl
+
+namespace platform::backend {
+
+void PumpEvents(int32_t waitMilliseconds) {
+    if (!sdl::VideoStarted()) {
+        // No window was ever shown: nothing can come from outside. A wait is
+        // kept short when unlimited, so that a caller that loops stays
+        // responsive to its own clock.
+        if (waitMilliseconds != 0) Sleep(waitMilliseconds > 0 ? waitMilliseconds : 10);
+        return;
+    }
+    uint32_t start = SDL_GetTicks();
+    for (;;) {
+        // One pump, then only what had arrived: a flood of motion cannot keep
+        // the caller here.
+        bool delivered = false;
+        SDL_PumpEvents();
+        SDL_Event event;
+        while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+            delivered |= sdl::TranslateEvent(event);
+        }
+        if (delivered || waitMilliseconds == 0) return;
+        int timeout = -1;
+        if (waitMilliseconds > 0) {
+            uint32_t elapsed = SDL_GetTicks() - start;
+            if (elapsed >= static_cast<uint32_t>(waitMilliseconds)) return;
+            timeout = waitMilliseconds - static_cast<int>(elapsed);
+        }
+        int got = timeout < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout);
+        if (got == 0) {
+            if (timeout < 0) return;  // an error: do not spin on it
+            continue;                 // the time ran out: the loop ends above
+        }
+        if (sdl::TranslateEvent(event)) return;
+    }
+}
+
+}  // namespace platform::backend

@@ -1,0 +1,426 @@
+// sdl_windows: SDL windows for the runtime's shown top-level windows, the
+// desktop's metrics and the real cursor.
+//
+// The common window code holds every window's state; an SDL window only
+// mirrors a shown top-level window. Each mirror remembers what SDL was last
+// told or last reported (title, client position and size, shown, minimised),
+// so that an update that SDL itself caused is not echoed back to it, and a
+// change the user made outside (moving, sizing, minimising) reaches the common
+// state through the public calls. Depends on: SDL2, windows.h,
+// window_system.h, backend.h.
+#include <SDL.h>
+
+#include <string>  // the mirrored title
+#include <vector>  // the mirrors
+
+#include "platform/backend.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/window_system.h"  // DesktopFocusChanged, DesktopCursorMoved
+#include "platform/windows.h"
+
+namespace platform::sdl {
+
+namespace {
+
+enum class VideoState { NotTried, Started, Failed };
+
+struct Mirror {
+    WindowHandle window;
+    SDL_Window* sdl;
+    uint32_t id;
+    std::string title;
+    int x, y;           // client area on the desktop
+    int width, height;  // client area
+    bool shown;
+    bool minimised;
+    bool resizable;
+    bool bordered;
+};
+
+struct CursorWish {
+    bool visible = true;
+    bool confined = false;
+    Rect clip{};
+    int32_t shape = IDC_ARROW;
+    // A warp's own motion, to be swallowed when it arrives.
+    bool warpPending = false;
+    Point warpTarget{};
+    uint32_t warpTime = 0;
+};
+
+struct State {
+    VideoState video = VideoState::NotTried;
+    std::vector<Mirror> mirrors;
+    // The decoration sizes last read from a decorated window; zero until one
+    // exists (and under a display without a window manager).
+    bool insetsKnown = false;
+    Rect insets{};
+    CursorWish cursor;
+    SDL_Cursor* cursors[SDL_NUM_SYSTEM_CURSORS] = {};
+};
+
+State state;
+
+// How long a warp's motion may take to come back before it is forgotten.
+constexpr uint32_t kWarpEchoMilliseconds = 250;
+
+Mirror* FindMirror(WindowHandle window) {
+    for (Mirror& mirror : state.mirrors) {
+        if (mirror.window == window) return &mirror;
+    }
+    return nullptr;
+}
+
+bool IsDecorated(uint32_t style) {
+    // A pop-up has no frame unless it asks for a caption.
+    return (style & WS_POPUP) == 0 || (style & WS_CAPTION) == WS_CAPTION;
+}
+
+std::string TitleOf(WindowHandle window) {
+    char buffer[1024];
+    int32_t length = GetWindowText(window, buffer, sizeof buffer);
+    return std::string(buffer, length > 0 ? static_cast<size_t>(length) : 0);
+}
+
+SDL_SystemCursor SystemCursorOf(int32_t shape) {
+    switch (shape) {
+        case 32513:
+            return SDL_SYSTEM_CURSOR_IBEAM;
+        case 32514:
+            return SDL_SYSTEM_CURSOR_WAIT;
+        case 32515:
+            return SDL_SYSTEM_CURSOR_CROSSHAIR;
+        case IDC_SIZENWSE:
+            return SDL_SYSTEM_CURSOR_SIZENWSE;
+        case IDC_SIZENESW:
+            return SDL_SYSTEM_CURSOR_SIZENESW;
+        case IDC_SIZEWE:
+            return SDL_SYSTEM_CURSOR_SIZEWE;
+        case IDC_SIZENS:
+            return SDL_SYSTEM_CURSOR_SIZENS;
+        case IDC_SIZEALL:
+            return SDL_SYSTEM_CURSOR_SIZEALL;
+        case 32648:
+            return SDL_SYSTEM_CURSOR_NO;
+        case 32649:
+            return SDL_SYSTEM_CURSOR_HAND;
+        case 32650:
+            return SDL_SYSTEM_CURSOR_WAITARROW;
+        default:
+            return SDL_SYSTEM_CURSOR_ARROW;
+    }
+}
+
+void ApplyCursorShape() {
+    SDL_SystemCursor id = SystemCursorOf(state.cursor.shape);
+    if (state.cursors[id] == nullptr) state.cursors[id] = SDL_CreateSystemCursor(id);
+    if (state.cursors[id] != nullptr) SDL_SetCursor(state.cursors[id]);
+}
+
+// SDL confines the cursor per window, to a rectangle of its client area: each
+// mirror gets its share of the desktop rectangle.
+void ApplyConfinement(Mirror& mirror) {
+    if (!state.cursor.confined) {
+        SDL_SetWindowMouseRect(mirror.sdl, nullptr);
+        return;
+    }
+    const Rect& clip = state.cursor.clip;
+    SDL_Rect window{mirror.x, mirror.y, mirror.width, mirror.height};
+    SDL_Rect wanted{clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top};
+    SDL_Rect shared;
+    if (SDL_IntersectRect(&window, &wanted, &shared) == SDL_TRUE) {
+        shared.x -= mirror.x;
+        shared.y -= mirror.y;
+        SDL_SetWindowMouseRect(mirror.sdl, &shared);
+    } else {
+        SDL_SetWindowMouseRect(mirror.sdl, nullptr);
+    }
+}
+
+void ReadInsets(SDL_Window* window) {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0) {
+        state.insets = Rect{left, top, right, bottom};
+        state.insetsKnown = true;
+    }
+}
+
+void DropMirror(WindowHandle window) {
+    for (size_t i = 0; i < state.mirrors.size(); ++i) {
+        if (state.mirrors[i].window != window) continue;
+        SDL_Window* sdl = state.mirrors[i].sdl;
+        state.mirrors.erase(state.mirrors.begin() + static_cast<std::ptrdiff_t>(i));
+        SDL_DestroyWindow(sdl);
+        return;
+    }
+}
+
+Mirror* CreateMirror(WindowHandle window, uint32_t style, const std::string& title, int x, int y,
+                     int width, int height) {
+    bool resizable = (style & WS_THICKFRAME) != 0;
+    bool bordered = IsDecorated(style);
+    uint32_t flags = SDL_WINDOW_HIDDEN;
+    if (resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (!bordered) flags |= SDL_WINDOW_BORDERLESS;
+    // SDL places and sizes the client area, as the common state does.
+    SDL_Window* sdl = SDL_CreateWindow(title.c_str(), x, y, width, height, flags);
+    if (sdl == nullptr) return nullptr;
+    state.mirrors.push_back(Mirror{window, sdl, SDL_GetWindowID(sdl), title, x, y, width, height,
+                                   false, false, resizable, bordered});
+    return &state.mirrors.back();
+}
+
+}  // namespace
+
+bool StartVideo() {
+    if (state.video == VideoState::NotTried) {
+        // Ctrl+C and termination end the program as usual; SDL would turn them
+        // into a quit event that nothing here asks for.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
+            state.video = VideoState::Started;
+            // Key messages are complete on their own; no text input or IME.
+            SDL_StopTextInput();
+            SDL_ShowCursor(state.cursor.visible ? SDL_ENABLE : SDL_DISABLE);
+            ApplyCursorShape();
+        } else {
+            state.video = VideoState::Failed;
+        }
+    }
+    return state.video == VideoState::Started;
+}
+
+bool VideoStarted() {
+    return state.video == VideoState::Started;
+}
+
+SDL_Window* SdlWindowOf(WindowHandle window) {
+    Mirror* mirror = FindMirror(window);
+    return mirror != nullptr ? mirror->sdl : nullptr;
+}
+
+WindowHandle WindowOfSdlId(uint32_t windowId) {
+    for (const Mirror& mirror : state.mirrors) {
+        if (mirror.id == windowId) return mirror.window;
+    }
+    return 0;
+}
+
+Point ClientOrigin(WindowHandle window) {
+    Mirror* mirror = FindMirror(window);
+    return mirror != nullptr ? Point{mirror->x, mirror->y} : Point{0, 0};
+}
+
+void HandleWindowEvent(WindowHandle window, const SDL_WindowEvent& event) {
+    Mirror* mirror = FindMirror(window);
+    if (mirror == nullptr) return;
+    Rect outer{}, client{};
+    switch (event.event) {
+        case SDL_WINDOWEVENT_MOVED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            bool moved = event.event == SDL_WINDOWEVENT_MOVED;
+            int x = moved ? event.data1 : mirror->x, y = moved ? event.data2 : mirror->y;
+            int width = moved ? mirror->width : event.data1;
+            int height = moved ? mirror->height : event.data2;
+            if (x == mirror->x && y == mirror->y && width == mirror->width &&
+                height == mirror->height) {
+                return;  // what SDL was told: nothing new
+            }
+            // Remember first: the MoveWindow below comes back through
+            // WindowChanged, which then finds nothing to tell SDL.
+            mirror->x = x;
+            mirror->y = y;
+            mirror->width = width;
+            mirror->height = height;
+            if (mirror->bordered) ReadInsets(mirror->sdl);
+            if (!GetWindowRect(window, &outer) || !GetClientRect(window, &client)) return;
+            Point origin{0, 0};
+            ClientToScreen(window, &origin);
+            // The frame keeps its sizes: the outer rectangle moves and grows
+            // with the client area.
+            int frameLeft = origin.x - outer.left, frameTop = origin.y - outer.top;
+            int frameWidth = (outer.right - outer.left) - (client.right - client.left);
+            int frameHeight = (outer.bottom - outer.top) - (client.bottom - client.top);
+            MoveWindow(window, x - frameLeft, y - frameTop, width + frameWidth,
+                       height + frameHeight, true);
+            return;
+        }
+        case SDL_WINDOWEVENT_MINIMIZED:
+            if (mirror->minimised) return;
+            mirror->minimised = true;
+            ShowWindow(window, SW_MINIMIZE);
+            return;
+        case SDL_WINDOWEVENT_RESTORED:
+            // Also sent when a maximised window is restored; only a minimised
+            // one has anything to restore in the common state.
+            if (!mirror->minimised) return;
+            mirror->minimised = false;
+            ShowWindow(window, SW_RESTORE);
+            return;
+        case SDL_WINDOWEVENT_EXPOSED:
+            InvalidateRect(window, true);
+            return;
+        case SDL_WINDOWEVENT_CLOSE:
+            // A disabled window (under a message box) takes no commands.
+            if (IsWindowEnabled(window)) PostMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+            return;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            if (state.cursor.confined) ApplyConfinement(*mirror);
+            DesktopFocusChanged(window);
+            return;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            // Focus passing between two of our windows arrives as lost, then
+            // gained; only a loss by the foreground window counts.
+            if (GetForegroundWindow() == window) DesktopFocusChanged(0);
+            return;
+        default:
+            return;
+    }
+}
+
+bool IsWarpEcho(Point desktopPosition, uint32_t timestamp) {
+    CursorWish& cursor = state.cursor;
+    if (!cursor.warpPending) return false;
+    if (timestamp - cursor.warpTime > kWarpEchoMilliseconds) {
+        cursor.warpPending = false;
+        return false;
+    }
+    if (desktopPosition.x != cursor.warpTarget.x || desktopPosition.y != cursor.warpTarget.y) {
+        return false;
+    }
+    cursor.warpPending = false;
+    return true;
+}
+
+}  // namespace platform::sdl
+
+namespace platform::backend {
+
+using sdl::FindMirror;
+using sdl::state;
+
+void WindowChanged(WindowHandle window) {
+    if (!IsWindow(window) || (GetWindowStyle(window) & WS_CHILD) != 0 || GetParent(window) != 0) {
+        sdl::DropMirror(window);
+        return;
+    }
+    sdl::Mirror* mirror = FindMirror(window);
+    bool shown = IsWindowVisible(window);
+    if (mirror == nullptr && !shown) return;  // a hidden window needs no SDL window
+
+    uint32_t style = GetWindowStyle(window);
+    std::string title = sdl::TitleOf(window);
+    Rect client{};
+    GetClientRect(window, &client);
+    Point origin{0, 0};
+    ClientToScreen(window, &origin);
+    int width = client.right - client.left, height = client.bottom - client.top;
+
+    if (mirror == nullptr) {
+        if (!sdl::StartVideo()) return;
+        // Made hidden, then shown where the common state holds it.
+        mirror = sdl::CreateMirror(window, style, title, origin.x, origin.y, width, height);
+        if (mirror == nullptr) return;
+    }
+    SDL_Window* sdl = mirror->sdl;
+    if (title != mirror->title) {
+        mirror->title = title;
+        SDL_SetWindowTitle(sdl, title.c_str());
+    }
+    bool resizable = (style & WS_THICKFRAME) != 0;
+    if (resizable != mirror->resizable) {
+        mirror->resizable = resizable;
+        SDL_SetWindowResizable(sdl, resizable ? SDL_TRUE : SDL_FALSE);
+    }
+    bool bordered = sdl::IsDecorated(style);
+    if (bordered != mirror->bordered) {
+        mirror->bordered = bordered;
+        SDL_SetWindowBordered(sdl, bordered ? SDL_TRUE : SDL_FALSE);
+    }
+    if (width != mirror->width || height != mirror->height) {
+        mirror->width = width;
+        mirror->height = height;
+        SDL_SetWindowSize(sdl, width > 0 ? width : 1, height > 0 ? height : 1);
+    }
+    if (origin.x != mirror->x || origin.y != mirror->y) {
+        mirror->x = origin.x;
+        mirror->y = origin.y;
+        SDL_SetWindowPosition(sdl, origin.x, origin.y);
+    }
+    if (shown != mirror->shown) {
+        mirror->shown = shown;
+        if (shown) {
+            SDL_ShowWindow(sdl);
+            if (bordered) sdl::ReadInsets(sdl);
+            if (state.cursor.confined) sdl::ApplyConfinement(*mirror);
+        } else {
+            SDL_HideWindow(sdl);
+        }
+    }
+    bool minimised = IsMinimized(window);
+    if (shown && minimised != mirror->minimised) {
+        mirror->minimised = minimised;
+        if (minimised) {
+            SDL_MinimizeWindow(sdl);
+        } else {
+            SDL_RestoreWindow(sdl);
+        }
+    }
+    // Enabled or not: SDL has no such notion; the pump drops the input of a
+    // disabled window.
+}
+
+void WindowDestroyed(WindowHandle window) {
+    sdl::DropMirror(window);
+}
+
+Rect FrameInsets(uint32_t style, uint32_t /*exStyle*/) {
+    if ((style & WS_CHILD) != 0 || !sdl::IsDecorated(style)) return Rect{0, 0, 0, 0};
+    if (!state.insetsKnown) {
+        for (const sdl::Mirror& mirror : state.mirrors) {
+            if (mirror.bordered && mirror.shown) {
+                sdl::ReadInsets(mirror.sdl);
+                break;
+            }
+        }
+    }
+    return state.insetsKnown ? state.insets : Rect{0, 0, 0, 0};
+}
+
+int32_t DesktopWidth() {
+    SDL_DisplayMode mode{};
+    if (!sdl::StartVideo() || SDL_GetDesktopDisplayMode(0, &mode) != 0) return 0;
+    return mode.w;
+}
+
+int32_t DesktopHeight() {
+    SDL_DisplayMode mode{};
+    if (!sdl::StartVideo() || SDL_GetDesktopDisplayMode(0, &mode) != 0) return 0;
+    return mode.h;
+}
+
+void ShowCursor(bool visible) {
+    state.cursor.visible = visible;
+    if (sdl::VideoStarted()) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void MoveCursor(Point position) {
+    if (!sdl::StartVideo()) return;
+    state.cursor.warpPending = true;
+    state.cursor.warpTarget = position;
+    state.cursor.warpTime = SDL_GetTicks();
+    SDL_WarpMouseGlobal(position.x, position.y);
+}
+
+void ConfineCursor(const Rect* rect) {
+    state.cursor.confined = rect != nullptr;
+    if (rect != nullptr) state.cursor.clip = *rect;
+    for (sdl::Mirror& mirror : state.mirrors) sdl::ApplyConfinement(mirror);
+}
+
+void SetCursorShape(int32_t shape) {
+    state.cursor.shape = shape;
+    if (sdl::VideoStarted()) sdl::ApplyCursorShape();
+}
+
+}  // namespace platform::backend
