@@ -330,8 +330,8 @@ TEST(AssetCatalogue, BlockHoldsTheCommittedFilesOneAfterAnotherInOrder) {
 
 TEST(AssetGenerator, ReproducesTheCommittedFilesByteForByte) {
     namespace fs = std::filesystem;
-    char pattern[] = "/tmp/assetgen-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string pattern = (fs::temp_directory_path() / "assetgen-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     const fs::path dir = pattern;
     const std::string command = std::string("'") + ASSETGEN_PATH + "' '" + dir.string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;

@@ -30,30 +30,24 @@ double CosMultiple(double dx, double dy, int k) {
     return re;
 }
 
-// The last frame: a ring of round smoke puffs lit from the top left, thinning
-// out through an ordered dither towards their edges, with a few embers.
+// The last frame: a ring of smoke spreading out from where the fireball was,
+// torn by noise and thinned through an ordered dither where it is sparse, lit
+// from the top left, with a few embers still glowing in it.
 Rgb SmokePixel(int x, int y) {
-    struct Puff {
-        double x, y, r;
-    };
-    static const Puff kPuffs[] = {{17.0, 17.0, 6.0}, {10.5, 12.0, 5.0}, {23.5, 11.0, 5.5},
-                                  {25.0, 21.5, 5.0}, {17.5, 26.0, 5.0}, {9.0, 22.5, 5.5},
-                                  {17.0, 7.5, 4.5}};
     static const int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-    for (const Puff& p : kPuffs) {
-        const double dx = (x + 0.5 - p.x) / p.r;
-        const double dy = (y + 0.5 - p.y) / p.r;
-        const double d2 = dx * dx + dy * dy;
-        if (d2 > 1.0) continue;
-        // Thin at the rim: drop pixels where the density is below the dither.
-        const double density = (1.0 - d2) * 1.5;
-        if (density < (kBayer[y & 3][x & 3] + 0.5) / 16.0) return Rgb{};
-        const double dz = std::sqrt(1.0 - d2);
-        const double light = 0.3 - 0.3 * dx - 0.35 * dy + 0.25 * dz;
-        if (Hash(x, y, 5) % 29 == 0 && d2 < 0.5) return kFire[2 + Hash(x, y, 6) % 3];
-        return Shade(kSmoke, light, x, y, 0.6);
-    }
-    return Rgb{};
+    const double dx = x + 0.5 - 17.0;
+    const double dy = y + 0.5 - 17.0;
+    const double d = std::sqrt(dx * dx + dy * dy);
+    const double torn = FractalNoise(x * 0.3, y * 0.3, 3, 91);
+    // The ring's radius wanders with the noise, so it reads as billows.
+    const double spread = (d + (torn - 0.5) * 8.0 - 9.0) / 8.0;
+    const double density = (1.0 - spread * spread) * (0.25 + 1.1 * torn) - 0.1;
+    if (density <= (kBayer[y & 3][x & 3] + 0.5) / 16.0 * 0.8) return Rgb{};
+    if (d < 11.0 && density > 0.45 && Hash(x, y, 5) % 19 == 0) return kFire[2 + Hash(x, y, 6) % 3];
+    const double facing = d > 0.0 ? -(dx + dy) / d : 0.0;  // towards the light
+    const double light =
+        0.2 + 0.5 * FractalNoise(x * 0.2 + 9.0, y * 0.2, 2, 92) + 0.2 * facing + 0.3 * density;
+    return Shade(kSmoke, light, x, y, 0.6);
 }
 
 }  // namespace
@@ -99,40 +93,44 @@ Image DrawExplosion(int frame) {
 }
 
 Image DrawSplash(int frame) {
-    const std::vector<Rgb> water = {
-        {40, 80, 200}, {70, 136, 250}, {140, 196, 255}, {230, 246, 255}};
-    Image image(15, 6);
-    // The bottom row is the water line. A ring of ripples spreads along it...
-    const int ripple = 1 + 2 * frame;
-    for (int x = 7 - ripple; x <= 7 + ripple; ++x) {
-        const int fromCentre = std::abs(x - 7);
-        if (fromCentre >= ripple - 1) image.Set(x, 5, water[frame < 2 ? 2 : 1]);
-    }
-    // ...a column of water shoots up and falls back...
-    const int column[4] = {3, 2, 4, 6};
-    for (int y = column[frame]; y < 6; ++y) {
-        image.Set(7, y, water[y == column[frame] ? 3 : 2]);
-        if (y > column[frame] + (frame == 0 ? 0 : 1)) {
-            image.Set(6, y, water[1]);
-            image.Set(8, y, water[1]);
-        }
-    }
-    // ...and drops fly up and out under gravity, head bright, trail darker.
-    struct Drop {
-        double vx, vy;
+    // Drawn pixel by pixel, since at 15 x 6 every pixel is a drop: a crown of
+    // water rises from the water line (the bottom row), shoots up in two jets,
+    // breaks into drops that fly outwards, and falls back in rings of ripples.
+    // W white foam, L light, B blue, D deep blue.
+    static const char* kFrames[4][6] = {
+        {"...............", "...............", ".....W...W.....", ".....LW.WL.....",
+         "....LLLBLLL....", "...DBBBBBBBD..."},
+        {"....W.....W....", "....L.....L....", ".....W...W.....", ".....L...L.....",
+         "....LB...BL....", "..DBBB...BBBD.."},
+        {"...W.......W...", "..L.........L..", "...............", "....W.....W....",
+         "...............", ".DBB.......BBD."},
+        {"...............", "...............", ".W...........W.", ".L...........L.",
+         "W.............W", "BD...........DB"},
     };
-    const Drop drops[] = {{-2.1, -5.2}, {2.2, -5.0},  {-3.6, -3.6},
-                          {3.7, -3.8},  {-5.0, -2.4}, {5.1, -2.2}};
-    const double t = 0.3 + 0.42 * frame;
-    const double gravity = 6.0;
-    for (const Drop& d : drops) {
-        const int px = int(std::floor(7.5 + d.vx * t));
-        const int py = int(std::floor(5.5 + d.vy * t + 0.5 * gravity * t * t));
-        if (py > 4 || py < 0) continue;
-        image.Set(px, py, water[frame < 3 ? 3 : 2]);
-        const bool falling = d.vy + gravity * t > 0.0;
-        const int trail = py + (falling ? -1 : 1);
-        if (trail >= 0 && trail <= 4) image.Set(px, trail, water[1]);
+    const Rgb white = {236, 248, 255};
+    const Rgb light = {150, 204, 255};
+    const Rgb blue = {80, 140, 245};
+    const Rgb deep = {44, 90, 200};
+    Image image(15, 6);
+    for (int y = 0; y < 6; ++y) {
+        for (int x = 0; x < 15; ++x) {
+            switch (kFrames[frame][y][x]) {
+                case 'W':
+                    image.Set(x, y, white);
+                    break;
+                case 'L':
+                    image.Set(x, y, light);
+                    break;
+                case 'B':
+                    image.Set(x, y, blue);
+                    break;
+                case 'D':
+                    image.Set(x, y, deep);
+                    break;
+                default:
+                    break;
+            }
+        }
     }
     return image;
 }
