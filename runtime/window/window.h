@@ -61,6 +61,8 @@ int32_t EventType();
 int32_t EventId();
 uintptr_t EventWParam();
 intptr_t EventLParam();
+// What a drop event handed over; valid until the next retrieval.
+const void* EventData();
 
 intptr_t WindowProcedure(platform::WindowHandle window, uint32_t message, uintptr_t wParam,
                          intptr_t lParam);

@@ -1,0 +1,626 @@
+// events: the shared window procedure, the event queue and the retrieval of
+// events, focus moves between controls and the library's own resize loop.
+#include "runtime/window/window.h"
+
+#include <cstring>  // strcmp, strncmp, strlen
+
+#include "platform/system.h"                 // HeapAllocate, HeapFree
+#include "platform/windows.h"                // messages, windows, focus, capture, cursor
+#include "runtime/core/lifecycle.h"          // ProgramHeap
+#include "runtime/core/objects.h"            // FindObject
+#include "runtime/window/window_internal.h"  // records, state, internal routines
+
+namespace {
+
+using platform::WindowHandle;
+
+void FreeEventData(EventState* state) {
+    if (!state->data) return;
+    platform::HeapFree(ProgramHeap, state->data->items);
+    platform::HeapFree(ProgramHeap, state->data);
+    state->data = nullptr;
+}
+
+void SetEventData(EventState* state, intptr_t data) {
+    // A drop that replaces one not yet retrieved would otherwise leave it behind.
+    FreeEventData(state);
+    state->data = reinterpret_cast<DropEventData*>(data);
+}
+
+bool KeyDown(int32_t virtualKey) {
+    return platform::GetKeyState(virtualKey) & 0x8000;
+}
+
+// Whether the class name is (or, with prefixOnly, begins with) `name`.
+bool ClassNameIs(WindowHandle window, const char* name, bool prefixOnly) {
+    char className[51];
+    if (platform::GetClassName(window, className, sizeof className) <= 0) return false;
+    return prefixOnly ? std::strncmp(className, name, std::strlen(name)) == 0
+                      : std::strcmp(className, name) == 0;
+}
+
+// ---- Focus moves ----
+
+bool TakesTabFocus(WindowHandle window) {
+    return platform::IsWindowEnabled(window) && platform::IsWindowVisible(window) &&
+           (platform::GetWindowStyle(window) & platform::WS_TABSTOP);
+}
+
+struct FocusWalk {
+    WindowHandle current;  // 0: none
+    bool passedCurrent;
+    WindowHandle first;
+    WindowHandle previous;
+    WindowHandle last;
+    WindowHandle chosen;
+};
+
+bool FindNextControl(WindowHandle window, intptr_t user) {
+    auto* walk = reinterpret_cast<FocusWalk*>(user);
+    if (!TakesTabFocus(window)) return true;
+    if (!walk->first) walk->first = window;
+    if (!walk->current || walk->passedCurrent) {
+        walk->chosen = window;
+        return false;
+    }
+    if (window == walk->current) walk->passedCurrent = true;
+    return true;
+}
+
+bool FindPreviousControl(WindowHandle window, intptr_t user) {
+    auto* walk = reinterpret_cast<FocusWalk*>(user);
+    if (!TakesTabFocus(window)) return true;
+    if (window == walk->current && walk->previous) {
+        walk->chosen = walk->previous;
+        return false;
+    }
+    walk->previous = walk->last = window;
+    return true;
+}
+
+// ---- The resize loop ----
+
+// A coordinate from a 64-bit sum, kept inside 32 bits.
+int32_t Clamp32(int64_t value) {
+    if (value < INT32_MIN) return INT32_MIN;
+    if (value > INT32_MAX) return INT32_MAX;
+    return static_cast<int32_t>(value);
+}
+
+// Moves the free side of one dimension so that the size stays within the
+// tracking limits; `moveLow` is whether the free side is the low one.
+void ClampSize(int32_t& low, int32_t& high, bool moveLow, int32_t minimum, int32_t maximum) {
+    int64_t size = int64_t{high} - low;
+    int64_t limit = size < minimum ? minimum : size > maximum ? maximum : size;
+    if (limit == size) return;
+    if (moveLow)
+        low = Clamp32(high - limit);
+    else
+        high = Clamp32(low + limit);
+}
+
+void BuildSizingRect(SizingState* sizing, platform::Point point) {
+    platform::Rect& r = sizing->rect;
+    const MinMaxInfo& limits = sizing->limits;
+    int32_t minWidth = limits.minTrackSize.x, maxWidth = limits.maxTrackSize.x;
+    int32_t minHeight = limits.minTrackSize.y, maxHeight = limits.maxTrackSize.y;
+    switch (sizing->edge) {
+        case kEdgeLeft:
+        case kEdgeTopLeft:
+        case kEdgeBottomLeft:
+            r.left = sizing->edge == kEdgeTopLeft ? Clamp32(int64_t{point.x} - 2) : point.x;
+            ClampSize(r.left, r.right, true, minWidth, maxWidth);
+            break;
+        case kEdgeRight:
+        case kEdgeTopRight:
+        case kEdgeBottomRight:
+            r.right = Clamp32(int64_t{point.x} + 2);
+            ClampSize(r.left, r.right, false, minWidth, maxWidth);
+            break;
+    }
+    switch (sizing->edge) {
+        case kEdgeTop:
+        case kEdgeTopLeft:
+        case kEdgeTopRight:
+            r.top = sizing->edge == kEdgeTopLeft ? Clamp32(int64_t{point.y} - 2) : point.y;
+            ClampSize(r.top, r.bottom, true, minHeight, maxHeight);
+            break;
+        case kEdgeBottom:
+        case kEdgeBottomLeft:
+        case kEdgeBottomRight:
+            r.bottom = Clamp32(int64_t{point.y} + 2);
+            ClampSize(r.top, r.bottom, false, minHeight, maxHeight);
+            break;
+    }
+}
+
+// Sizes the window to follow a desktop point.
+void ApplySizingPoint(SizingState* sizing, WindowHandle window, platform::Point point) {
+    BuildSizingRect(sizing, point);
+    platform::SendMessage(window, platform::WM_SIZING, static_cast<uintptr_t>(sizing->edge),
+                          reinterpret_cast<intptr_t>(&sizing->rect));
+    platform::Point corners[2] = {{sizing->rect.left, sizing->rect.top},
+                                  {sizing->rect.right, sizing->rect.bottom}};
+    if (platform::GetWindowStyle(window) & platform::WS_CHILD)
+        platform::MapWindowPoints(0, platform::GetParent(window), corners, 2);
+    platform::MoveWindow(window, corners[0].x, corners[0].y,
+                         Clamp32(int64_t{corners[1].x} - corners[0].x),
+                         Clamp32(int64_t{corners[1].y} - corners[0].y), true);
+}
+
+// An arrow key while sizing: with no edge yet it picks one, across an edge it
+// picks a corner; otherwise it moves the cursor, and the side, 10 pixels.
+void SizingArrow(SizingState* sizing, WindowHandle window, uintptr_t key) {
+    platform::Point p;
+    platform::GetCursorPos(&p);
+    const platform::Rect r = sizing->rect;
+    struct Pick {
+        int32_t edge;
+        platform::Point at;
+        int32_t shape;
+    };
+    Pick pick{0, {0, 0}, 0};
+    const int32_t edge = sizing->edge;
+    switch (key) {
+        case platform::VK_LEFT:
+            if (edge == 0)
+                pick = {kEdgeLeft, {r.left, p.y}, platform::IDC_SIZEWE};
+            else if (edge == kEdgeTop)
+                pick = {kEdgeTopLeft, {r.left + 2, r.top + 2}, platform::IDC_SIZENWSE};
+            else if (edge == kEdgeBottom)
+                pick = {kEdgeBottomLeft, {r.left, r.bottom - 2}, platform::IDC_SIZENESW};
+            else
+                p.x -= 10;
+            break;
+        case platform::VK_UP:
+            if (edge == 0)
+                pick = {kEdgeTop, {p.x, r.top}, platform::IDC_SIZENS};
+            else if (edge == kEdgeLeft)
+                pick = {kEdgeTopLeft, {r.left + 2, r.top + 2}, platform::IDC_SIZENWSE};
+            else if (edge == kEdgeRight)
+                pick = {kEdgeTopRight, {r.right - 2, r.top}, platform::IDC_SIZENESW};
+            else
+                p.y -= 10;
+            break;
+        case platform::VK_RIGHT:
+            if (edge == 0)
+                pick = {kEdgeRight, {r.right - 2, p.y}, platform::IDC_SIZEWE};
+            else if (edge == kEdgeTop)
+                pick = {kEdgeTopRight, {r.right - 2, r.top}, platform::IDC_SIZENESW};
+            else if (edge == kEdgeBottom)
+                pick = {kEdgeBottomRight, {r.right - 2, r.bottom - 2}, platform::IDC_SIZENWSE};
+            else
+                p.x += 10;
+            break;
+        case platform::VK_DOWN:
+            if (edge == 0)
+                pick = {kEdgeBottom, {p.x, r.bottom - 2}, platform::IDC_SIZENS};
+            else if (edge == kEdgeLeft)
+                pick = {kEdgeBottomLeft, {r.left, r.bottom - 2}, platform::IDC_SIZENESW};
+            else if (edge == kEdgeRight)
+                pick = {kEdgeBottomRight, {r.right - 2, r.bottom - 2}, platform::IDC_SIZENWSE};
+            else
+                p.y += 10;
+            break;
+    }
+    if (pick.edge) {
+        sizing->edge = pick.edge;
+        platform::SetCursorPos(pick.at.x, pick.at.y);
+        platform::SetCursor(pick.shape);
+    } else {
+        platform::SetCursorPos(p.x, p.y);
+        ApplySizingPoint(sizing, window, p);
+    }
+}
+
+bool IsArrowKey(uintptr_t key) {
+    return key == platform::VK_LEFT || key == platform::VK_UP || key == platform::VK_RIGHT ||
+           key == platform::VK_DOWN;
+}
+
+void StartSizing(SizingState* sizing, WindowHandle window, uintptr_t wParam) {
+    sizing->active = true;
+    sizing->window = window;
+    sizing->edge = static_cast<int32_t>(wParam & 0xF);
+    platform::GetWindowRect(window, &sizing->rect);
+    sizing->startRect = sizing->rect;
+
+    MinMaxInfo& limits = sizing->limits;
+    limits = MinMaxInfo{};
+    limits.maxSize = {platform::GetSystemMetrics(platform::SM_CXMAXIMIZED),
+                      platform::GetSystemMetrics(platform::SM_CYMAXIMIZED)};
+    if (platform::GetWindowStyle(window) & platform::WS_BORDER)
+        limits.maxPosition = {platform::GetSystemMetrics(platform::SM_CXBORDER),
+                              platform::GetSystemMetrics(platform::SM_CYBORDER)};
+    else if (platform::GetWindowExStyle(window) & platform::WS_EX_WINDOWEDGE)
+        limits.maxPosition = {platform::GetSystemMetrics(platform::SM_CXEDGE),
+                              platform::GetSystemMetrics(platform::SM_CYEDGE)};
+    limits.minTrackSize = {platform::GetSystemMetrics(platform::SM_CXMINTRACK),
+                           platform::GetSystemMetrics(platform::SM_CYMINTRACK)};
+    limits.maxTrackSize = {platform::GetSystemMetrics(platform::SM_CXMAXTRACK),
+                           platform::GetSystemMetrics(platform::SM_CYMAXTRACK)};
+    platform::SendMessage(window, platform::WM_GETMINMAXINFO, 0,
+                          reinterpret_cast<intptr_t>(&limits));
+
+    if (platform::GetKeyState(platform::VK_LBUTTON) == 0)
+        platform::SendMessage(window, platform::WM_LBUTTONDOWN, platform::MK_LBUTTON, 0);
+    platform::SetCapture(window);
+    platform::PostMessage(window, platform::WM_ENTERSIZEMOVE, 0, 0);
+    sizing->restoreCursor = sizing->edge == 0;
+    if (sizing->restoreCursor) {
+        // Sizing chosen from the system menu: the cursor goes back where it
+        // was when the loop ends.
+        platform::GetCursorPos(&sizing->savedCursor);
+        platform::SetCursor(platform::IDC_SIZEALL);
+    }
+}
+
+// ---- The window procedure ----
+
+void SetImmediateEvent(EventState* state, int32_t code) {
+    state->immediateCode = code;
+}
+
+int32_t TrayEventType(intptr_t mouseMessage) {
+    switch (mouseMessage) {
+        case platform::WM_LBUTTONUP:
+            return 0;
+        case platform::WM_RBUTTONUP:
+            return 1;
+        case platform::WM_LBUTTONDBLCLK:
+            return 2;
+        case platform::WM_RBUTTONDBLCLK:
+            return 3;
+    }
+    return -1;
+}
+
+bool SendSysColorChange(WindowHandle child, intptr_t) {
+    platform::SendMessage(child, platform::WM_SYSCOLORCHANGE, 0, 0);
+    return true;
+}
+
+intptr_t HandleCommand(EventState* state, WindowHandle window, uintptr_t wParam, intptr_t lParam) {
+    auto control = static_cast<WindowHandle>(lParam);
+    if (DispatchToControl(control, window, platform::WM_COMMAND, wParam, lParam) != kNotHandled)
+        return 0;
+    uint32_t low = platform::LowWord(wParam), high = platform::HighWord(wParam);
+    if (control) {
+        SetImmediateEvent(state, ControlEvent);
+        state->type = static_cast<int32_t>(high);
+        state->id = platform::GetWindowId(control);
+        if (state->id == kMenuControlId) {
+            SetImmediateEvent(state, MenuEvent);
+            state->id = static_cast<int32_t>(low);
+        }
+    } else if (high) {  // an accelerator
+        if (low == kFocusNextCommand) {
+            MoveFocus(true);
+        } else if (low == kFocusPreviousCommand) {
+            MoveFocus(false);
+        } else {
+            SetImmediateEvent(state, MenuEvent);
+            state->id = static_cast<int32_t>(low);
+        }
+    } else {  // a menu
+        SetImmediateEvent(state, MenuEvent);
+        state->id = static_cast<int32_t>(wParam);
+    }
+    return 0;
+}
+
+intptr_t HandleWindowMessage(WindowHandle window, uint32_t message, uintptr_t wParam,
+                             intptr_t lParam) {
+    intptr_t result = HandleSizingMessage(window, message, wParam, lParam);
+    if (result != kNotHandled) return result;
+    EventState* state = WindowEvents();
+    if (!state) return kNotHandled;  // the library has ended
+
+    // The runtime window that the message belongs to: this one or the first
+    // ancestor that carries a number.
+    intptr_t number = -1;
+    for (WindowHandle w = window; w; w = platform::GetParent(w)) {
+        if (intptr_t id = platform::GetProp(w, kWindowIdProperty)) {
+            if (FindObject(WindowTable(), id - 1)) number = id - 1;
+            break;
+        }
+    }
+    auto findRecord = [&] {
+        return number == -1 ? nullptr
+                            : static_cast<WindowRecord*>(FindObject(WindowTable(), number));
+    };
+    WindowRecord* record = findRecord();
+    // The window's own hook comes first; the library's serves windows without one.
+    WindowHook hook = record && record->hook ? record->hook : state->libraryHook;
+    if (hook) {
+        result = hook(window, message, wParam, lParam);
+        if (result != kContinue) return result;
+        record = findRecord();  // the hook may have changed the table
+    }
+
+    state->window = number;
+    switch (message) {
+        case platform::WM_MOVE:
+        case platform::WM_CLOSE:
+            // A close never reaches the default procedure: the window stays
+            // open until the program removes it.
+            if (number != -1) QueueWindowEvent(static_cast<int32_t>(message), number);
+            return 0;
+        case platform::WM_SIZE:
+            if (number == -1 || wParam == platform::SIZE_MINIMIZED) return kNotHandled;
+            QueueWindowEvent(WindowSizedEvent, number);
+            return 0;
+        case platform::WM_ACTIVATE:
+            if (platform::LowWord(wParam) != 0) QueueWindowEvent(WindowActivatedEvent, number);
+            return 1;
+        case platform::WM_ERASEBKGND:
+            result = kNotHandled;
+            if (record && record->backgroundBrush) {
+                platform::Rect client{};
+                platform::GetClientRect(window, &client);
+                if (record->backgroundBrush->fill)
+                    record->backgroundBrush->fill(record->backgroundBrush, wParam, client);
+                result = 1;
+            } else if (record && record->window == window && record->eraseHook) {
+                result = record->eraseHook(wParam, window);
+            }
+            QueueWindowEvent(RedrawEvent, number);
+            return result;
+        case platform::WM_SYSCOLORCHANGE:
+            if (record && !record->mdiClient)
+                platform::EnumChildWindows(window, SendSysColorChange, 0);
+            return kNotHandled;
+        case platform::WM_NOTIFY: {
+            auto* header = reinterpret_cast<const NotifyHeader*>(lParam);
+            if (!header) return kNotHandled;
+            return DispatchToControl(header->from, window, message, wParam, lParam);
+        }
+        case platform::WM_COMMAND:
+            return HandleCommand(state, window, wParam, lParam);
+        case platform::WM_HSCROLL:
+        case platform::WM_VSCROLL:
+        case platform::WM_CTLCOLOREDIT:
+        case platform::WM_CTLCOLORLISTBOX:
+        case platform::WM_CTLCOLORBTN:
+        case platform::WM_CTLCOLORSTATIC:
+        case WM_CONTROLMESSAGE:
+            return DispatchToControl(static_cast<WindowHandle>(lParam), window, message, wParam,
+                                     lParam);
+        case WM_TRAYICON_NOTIFY:
+            platform::PostMessage(window, WM_TRAYICON, wParam, lParam);
+            return 0;
+        case WM_TRAYICON: {
+            int32_t type = TrayEventType(lParam);
+            if (type < 0) {
+                SetImmediateEvent(state, 0);
+                return 0;
+            }
+            SetImmediateEvent(state, TrayIconEvent);
+            state->id = static_cast<int32_t>(wParam);
+            state->type = type;
+            return 0;
+        }
+        case WM_CONTROLEVENT:
+            SetImmediateEvent(state, ControlEvent);
+            state->id = static_cast<int32_t>(wParam);
+            state->type = static_cast<int32_t>(lParam);
+            return 0;
+        case WM_WINDOWDROP:
+            SetImmediateEvent(state, WindowDropEvent);
+            SetEventData(state, lParam);
+            return 0;
+        case WM_CONTROLDROP:
+            SetImmediateEvent(state, ControlDropEvent);
+            state->id = static_cast<int32_t>(wParam);
+            SetEventData(state, lParam);
+            return 0;
+    }
+    return kNotHandled;
+}
+
+}  // namespace
+
+intptr_t WindowProcedure(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    intptr_t result = HandleWindowMessage(window, message, wParam, lParam);
+    if (result == kNotHandled) return platform::DefWindowProc(window, message, wParam, lParam);
+    return result;
+}
+
+void QueueWindowEvent(int32_t code, intptr_t window) {
+    EventState* state = WindowEvents();
+    if (!state) return;
+    if (state->tail && state->tail->code == code && state->tail->window == window) return;
+    auto* node = static_cast<EventNode*>(platform::HeapAllocate(ProgramHeap, sizeof(EventNode)));
+    if (!node) return;  // the event is lost
+    node->code = code;
+    node->window = window;
+    if (state->tail)
+        state->tail->next = node;
+    else
+        state->head = node;
+    state->tail = node;
+}
+
+void ClearWindowEvents() {
+    EventState* state = WindowEvents();
+    if (!state) return;
+    while (EventNode* node = state->head) {
+        state->head = node->next;
+        platform::HeapFree(ProgramHeap, node);
+    }
+    state->tail = nullptr;
+    FreeEventData(state);
+}
+
+int32_t FetchWindowEvent(int32_t timeoutMilliseconds) {
+    EventState* state = WindowEvents();
+    if (!state) return 0;
+    FreeEventData(state);
+    state->type = -1;
+
+    if (EventNode* node = state->head) {
+        state->head = node->next;
+        if (!state->head) state->tail = nullptr;
+        state->window = node->window;
+        state->immediateCode = 0;
+        int32_t code = node->code;
+        platform::HeapFree(ProgramHeap, node);
+        return code;
+    }
+
+    platform::Message message{};
+    if (timeoutMilliseconds == -1) {
+        platform::GetMessage(&message);
+    } else if (!platform::PeekMessage(&message, true)) {
+        if (timeoutMilliseconds == 0) return 0;
+        // Any other negative time-out is as good as no limit.
+        if (!platform::WaitMessage(timeoutMilliseconds < 0 ? -1 : timeoutMilliseconds)) return 0;
+        if (!platform::PeekMessage(&message, true)) return 0;
+    }
+
+    WindowHandle active = platform::GetActiveWindow();
+    platform::AcceleratorTable table = FindAcceleratorTable(active);
+    if (!table || !platform::TranslateAccelerator(active, table, &message)) {
+        platform::TranslateMessage(&message);
+        platform::DispatchMessage(&message);
+    }
+
+    state = WindowEvents();
+    if (!state) return 0;
+    if (int32_t code = state->immediateCode) {
+        state->immediateCode = 0;
+        return code;
+    }
+    state->wParam = message.wParam;
+    state->lParam = message.lParam;
+    return static_cast<int32_t>(message.message);
+}
+
+int32_t PollWindowEvent() {
+    return FetchWindowEvent(0);
+}
+
+int32_t WaitForWindowEvent() {
+    return FetchWindowEvent(-1);
+}
+
+intptr_t EventWindow() {
+    EventState* state = WindowEvents();
+    return state ? state->window : -1;
+}
+int32_t EventType() {
+    EventState* state = WindowEvents();
+    return state ? state->type : -1;
+}
+int32_t EventId() {
+    EventState* state = WindowEvents();
+    return state ? state->id : 0;
+}
+uintptr_t EventWParam() {
+    EventState* state = WindowEvents();
+    return state ? state->wParam : 0;
+}
+intptr_t EventLParam() {
+    EventState* state = WindowEvents();
+    return state ? state->lParam : 0;
+}
+const void* EventData() {
+    EventState* state = WindowEvents();
+    return state ? state->data : nullptr;
+}
+
+platform::AcceleratorTable FindAcceleratorTable(WindowHandle window) {
+    if (KeyDown(platform::VK_TAB) && !KeyDown(platform::VK_CONTROL) &&
+        !KeyDown(platform::VK_SHIFT) && !KeyDown(platform::VK_MENU)) {
+        // An editable rich-edit control takes a plain Tab as text.
+        WindowHandle focus = platform::GetFocus();
+        if (focus && ClassNameIs(focus, "Rich", true) &&
+            !(platform::SendMessage(focus, EM_GETOPTIONS, 0, 0) & ECO_READONLY))
+            return 0;
+    }
+    if (!window) return 0;
+    intptr_t id = platform::GetProp(window, kWindowIdProperty);
+    if (!id) return 0;
+    auto* record = static_cast<WindowRecord*>(FindObject(WindowTable(), id - 1));
+    return record ? record->acceleratorTable : 0;
+}
+
+void MoveFocus(bool forward) {
+    WindowHandle container = platform::GetActiveWindow();
+    if (!container) return;
+    WindowHandle focus = platform::GetFocus();
+    FocusWalk walk{};
+    if (focus && platform::IsChild(container, focus)) {
+        walk.current = focus;
+        // Inside an MDI child the focus moves among that child's controls.
+        for (WindowHandle w = focus; w; w = platform::GetParent(w)) {
+            if (!ClassNameIs(w, "MDI_ChildClass", false)) continue;
+            container = w;
+            if (w == focus) walk.current = 0;
+        }
+    }
+    platform::EnumChildWindows(container, forward ? FindNextControl : FindPreviousControl,
+                               reinterpret_cast<intptr_t>(&walk));
+    // Not found, or past either end: wrap around.
+    WindowHandle target = walk.chosen ? walk.chosen : forward ? walk.first : walk.last;
+    if (target) platform::SetFocus(target);
+}
+
+intptr_t DispatchToControl(WindowHandle control, WindowHandle parent, uint32_t message,
+                           uintptr_t wParam, intptr_t lParam) {
+    if (!control) return kNotHandled;
+    int32_t id = platform::GetWindowId(control);
+    if (platform::GetProp(control, kControlIdProperty) != id) return kNotHandled;
+    auto* record = static_cast<ControlRecord*>(FindObject(ControlTable(), id));
+    // The record must be this control's: a window that merely shares the id
+    // (id 0 without the property, say) is no control of the library.
+    if (!record || record->window != control) return kNotHandled;
+    if (!record->controlClass || !record->controlClass->handleMessage) return kNotHandled;
+    return record->controlClass->handleMessage(record, parent, message, wParam, lParam);
+}
+
+intptr_t HandleSizingMessage(WindowHandle window, uint32_t message, uintptr_t wParam,
+                             intptr_t lParam) {
+    SizingState* sizing = WindowSizing();
+    if (!sizing) return kNotHandled;
+    // A sized window destroyed mid-loop takes the loop with it.
+    if (sizing->active && !platform::IsWindow(sizing->window)) sizing->active = false;
+
+    if (!sizing->active) {
+        if (message != platform::WM_SYSCOMMAND || (wParam & 0xFFF0) != platform::SC_SIZE ||
+            !platform::DragFullWindows())
+            return kNotHandled;
+        StartSizing(sizing, window, wParam);
+        return 0;  // the desktop's own sizing loop never starts
+    }
+
+    // Only the window being sized takes part.
+    if (window != sizing->window) return kNotHandled;
+    switch (message) {
+        case platform::WM_MOUSEMOVE: {
+            sizing->restoreCursor = false;
+            platform::Point point{static_cast<int16_t>(platform::LowWord(lParam)),
+                                  static_cast<int16_t>(platform::HighWord(lParam))};
+            platform::MapWindowPoints(window, 0, &point, 1);
+            ApplySizingPoint(sizing, window, point);
+            return 0;
+        }
+        case platform::WM_KEYDOWN:
+            if (wParam == platform::VK_RETURN || wParam == platform::VK_ESCAPE) {
+                platform::ReleaseCapture();
+                return 0;
+            }
+            if (IsArrowKey(wParam)) SizingArrow(sizing, window, wParam);
+            return kNotHandled;
+        case platform::WM_LBUTTONUP:
+            platform::ReleaseCapture();
+            return 0;
+        case platform::WM_CAPTURECHANGED:
+            platform::PostMessage(window, platform::WM_EXITSIZEMOVE, 0, 0);
+            sizing->active = false;
+            if (sizing->restoreCursor)
+                platform::SetCursorPos(sizing->savedCursor.x, sizing->savedCursor.y);
+            return 0;
+    }
+    return kNotHandled;
+}
