@@ -1,4 +1,4 @@
-// Effects: the four explosion frames, the splash drops and the "50" popup.
+// Effects: the four explosion frames, the splash and the "50" popup.
 #include <cmath>
 
 #include "art.h"
@@ -107,28 +107,13 @@ Image DrawSplash(int frame) {
         {"...............", "...............", ".W...........W.", ".L...........L.",
          "W.............W", "BD...........DB"},
     };
-    const Rgb white = {236, 248, 255};
-    const Rgb light = {150, 204, 255};
-    const Rgb blue = {80, 140, 245};
-    const Rgb deep = {44, 90, 200};
+    const char kKeys[] = "WLBD";
+    const Rgb kColours[] = {{236, 248, 255}, {150, 204, 255}, {80, 140, 245}, {44, 90, 200}};
     Image image(15, 6);
     for (int y = 0; y < 6; ++y) {
         for (int x = 0; x < 15; ++x) {
-            switch (kFrames[frame][y][x]) {
-                case 'W':
-                    image.Set(x, y, white);
-                    break;
-                case 'L':
-                    image.Set(x, y, light);
-                    break;
-                case 'B':
-                    image.Set(x, y, blue);
-                    break;
-                case 'D':
-                    image.Set(x, y, deep);
-                    break;
-                default:
-                    break;
+            for (int k = 0; k < 4; ++k) {
+                if (kFrames[frame][y][x] == kKeys[k]) image.Set(x, y, kColours[k]);
             }
         }
     }

@@ -1,7 +1,7 @@
 // Drawing helpers: masks from shapes, outlines, ramps with ordered dithering.
 #include "image.h"
 
-#include <cmath>  // std::sqrt, correctly rounded
+#include <cmath>  // std::floor
 
 #include "detmath.h"
 
@@ -92,12 +92,6 @@ Mask Mask::Rim() const {
     return out;
 }
 
-int Mask::Count() const {
-    int n = 0;
-    for (uint8_t b : bits_) n += b ? 1 : 0;
-    return n;
-}
-
 bool InsidePolygon(const std::vector<Vec2>& polygon, double x, double y) {
     bool inside = false;
     const size_t n = polygon.size();
@@ -110,17 +104,6 @@ bool InsidePolygon(const std::vector<Vec2>& polygon, double x, double y) {
         }
     }
     return inside;
-}
-
-double SegmentDistance(Vec2 a, Vec2 b, double x, double y) {
-    const double dx = b.x - a.x;
-    const double dy = b.y - a.y;
-    const double lengthSquared = dx * dx + dy * dy;
-    double t = lengthSquared > 0.0 ? ((x - a.x) * dx + (y - a.y) * dy) / lengthSquared : 0.0;
-    t = Clamp01(t);
-    const double px = a.x + dx * t - x;
-    const double py = a.y + dy * t - y;
-    return std::sqrt(px * px + py * py);
 }
 
 Rgb Shade(const std::vector<Rgb>& ramp, double t, int x, int y, double strength) {

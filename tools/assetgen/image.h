@@ -75,7 +75,6 @@ class Mask {
     Mask Border(bool diagonals) const;
     // The mask's own pixels that touch an uncovered pixel.
     Mask Rim() const;
-    int Count() const;
 
   private:
     int width_;
@@ -85,8 +84,6 @@ class Mask {
 
 // Even-odd rule at (x, y) for any simple polygon.
 bool InsidePolygon(const std::vector<Vec2>& polygon, double x, double y);
-// Distance from (x, y) to the segment a-b.
-double SegmentDistance(Vec2 a, Vec2 b, double x, double y);
 
 // Picks a colour of a dark-to-light ramp for a brightness t in [0, 1], with a
 // 4x4 ordered dither between neighbouring steps; strength 0 gives plain bands.
