@@ -48,7 +48,8 @@ void ResetWindowSystem();
 WindowHandle NextWindowToPaint();
 // Drops the posted messages of a window that is going away.
 void DiscardPostedMessages(WindowHandle window);
-void ResetMessageQueue();
+// Empties the queue and forgets key states and accelerator tables.
+void ResetMessages();
 void ResetCursor();
 
 }  // namespace platform

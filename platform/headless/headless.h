@@ -2,12 +2,19 @@
 //
 // No window system and no real time: the clocks are virtual and move only when
 // a test sets or advances them, or when the program sleeps (a sleep advances
-// every clock by its length and returns at once).
+// every clock by its length and returns at once). The desktop is a size, a
+// fixed frame for captioned windows, message boxes answered from a queue the
+// test fills in advance, and a pump hook through which the test feeds messages
+// while the program waits for them.
 #pragma once
 
 #include <cstdint>
+#include <functional>  // the hooks
+#include <string>
+#include <vector>
 
 #include "platform/system.h"
+#include "platform/windows.h"  // WindowHandle, Point, Rect
 
 namespace headless {
 
@@ -22,5 +29,64 @@ void SetLocalTime(const platform::LocalTime& time);
 void AdvanceClocks(uint32_t milliseconds);
 // Milliseconds slept by the program since the last reset.
 uint64_t SleptMilliseconds();
+
+// ---- Windows and the desktop ----
+
+// Forgets every window (sending nothing), empties the queue and puts the
+// desktop, the message boxes, the hooks and the cursor back to their defaults:
+// a 1920 x 1080 desktop, no answers queued, no hooks, the arrow cursor shown
+// at 0,0. Tests call it before and after each test.
+void ResetWindows();
+void SetDesktopSize(int32_t width, int32_t height);
+
+// The frame of a top-level window with a caption (WS_CAPTION): a border on
+// each side and a caption bar over a border on top. Other windows have none.
+constexpr int32_t kFrameBorder = 3;
+constexpr int32_t kFrameTop = 26;  // caption 23 + border 3
+
+// Called from every pump of the backend's events with its wait (0: none, -1:
+// without limit): the place where a test posts what the outside would. A wait
+// without limit that ends with nothing to deliver stops the program with a
+// message on stderr instead of hanging. A positive wait that ends with nothing
+// to deliver advances the clocks by its length.
+void SetPumpHook(std::function<void(int32_t waitMilliseconds)> hook);
+
+// Message boxes take their answers from this queue, first in first out. With
+// none queued a box answers as if Return were pressed: its first button (IDOK,
+// IDABORT, IDYES, IDRETRY or IDCANCEL). Queue 0 for a box that cannot be shown.
+void QueueMessageBoxAnswer(int32_t answer);
+// Called while a box is up, before it is answered (it may queue the answer).
+void SetMessageBoxHook(std::function<void()> hook);
+struct MessageBoxRecord {
+    platform::WindowHandle owner;
+    std::string text;
+    std::string title;
+    uint32_t flags;
+};
+MessageBoxRecord LastMessageBox();
+int32_t MessageBoxCount();  // shown since the last reset
+
+// A visible top-level window of another program (other thread and process
+// ids), made without activating anything.
+platform::WindowHandle CreateOtherProgramWindow(const char* title);
+// The desktop gives its focus to this window (ours or another program's; 0:
+// to nothing), as the user clicking it would.
+void GiveDesktopFocus(platform::WindowHandle window);
+
+// Windows that have an outside counterpart now (shown top-level windows), as
+// the common code reported them, in handle order.
+std::vector<platform::WindowHandle> OutsideWindows();
+
+// The cursor: the display count of the common code and what the outside was
+// last told.
+struct CursorView {
+    int32_t displayCount;
+    bool visible;
+    platform::Point position;
+    bool confined;
+    platform::Rect clip;
+    int32_t shape;
+};
+CursorView Cursor();
 
 }  // namespace headless
