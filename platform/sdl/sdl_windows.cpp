@@ -51,9 +51,12 @@ struct CursorWish {
 struct State {
     VideoState video = VideoState::NotTried;
     std::vector<Mirror> mirrors;
-    // The decoration sizes last read from a decorated window; zero until one
-    // exists (and under a display without a window manager).
-    bool insetsKnown = false;
+    // The decoration sizes, fixed at the first question: the common code
+    // derives every client area from its outer rectangle with them, so an
+    // answer that changed later would resize every window. They are the
+    // sizes of a decorated window shown by then, or none (which is what a
+    // display without a window manager has anyway).
+    bool insetsFixed = false;
     Rect insets{};
     CursorWish cursor;
     SDL_Cursor* cursors[SDL_NUM_SYSTEM_CURSORS] = {};
@@ -134,14 +137,6 @@ void ApplyConfinement(Mirror& mirror) {
         SDL_SetWindowMouseRect(mirror.sdl, &shared);
     } else {
         SDL_SetWindowMouseRect(mirror.sdl, nullptr);
-    }
-}
-
-void ReadInsets(SDL_Window* window) {
-    int top = 0, left = 0, bottom = 0, right = 0;
-    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0) {
-        state.insets = Rect{left, top, right, bottom};
-        state.insetsKnown = true;
     }
 }
 
@@ -232,7 +227,6 @@ void HandleWindowEvent(WindowHandle window, const SDL_WindowEvent& event) {
             mirror->y = y;
             mirror->width = width;
             mirror->height = height;
-            if (mirror->bordered) ReadInsets(mirror->sdl);
             if (!GetWindowRect(window, &outer) || !GetClientRect(window, &client)) return;
             Point origin{0, 0};
             ClientToScreen(window, &origin);
@@ -351,7 +345,6 @@ void WindowChanged(WindowHandle window) {
         mirror->shown = shown;
         if (shown) {
             SDL_ShowWindow(sdl);
-            if (bordered) sdl::ReadInsets(sdl);
             if (state.cursor.confined) sdl::ApplyConfinement(*mirror);
         } else {
             SDL_HideWindow(sdl);
@@ -376,15 +369,18 @@ void WindowDestroyed(WindowHandle window) {
 
 Rect FrameInsets(uint32_t style, uint32_t /*exStyle*/) {
     if ((style & WS_CHILD) != 0 || !sdl::IsDecorated(style)) return Rect{0, 0, 0, 0};
-    if (!state.insetsKnown) {
+    if (!state.insetsFixed) {
+        state.insetsFixed = true;
         for (const sdl::Mirror& mirror : state.mirrors) {
-            if (mirror.bordered && mirror.shown) {
-                sdl::ReadInsets(mirror.sdl);
+            int top = 0, left = 0, bottom = 0, right = 0;
+            if (mirror.bordered && mirror.shown &&
+                SDL_GetWindowBordersSize(mirror.sdl, &top, &left, &bottom, &right) == 0) {
+                state.insets = Rect{left, top, right, bottom};
                 break;
             }
         }
     }
-    return state.insetsKnown ? state.insets : Rect{0, 0, 0, 0};
+    return state.insets;
 }
 
 int32_t DesktopWidth() {

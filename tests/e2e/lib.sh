@@ -1,0 +1,179 @@
+# lib.sh: helpers for end-to-end checks of the real program under Xvfb.
+#
+# Source it from a check script. It starts a private X server, finds windows
+# by their names, waits for what it expects with time-outs (never a fixed
+# sleep), sends keys and takes screenshots. SDL windows are found through
+# xwininfo: xdotool cannot read their UTF-8 names.
+#
+#   e2e_require TOOL...               skip the check (exit 77) when one is missing
+#   e2e_start_xvfb                    a private display in DISPLAY, stopped on exit
+#   e2e_on_exit COMMAND               run COMMAND too when the script exits
+#   e2e_wait_for SECONDS COMMAND...   poll COMMAND until it succeeds
+#   e2e_find_window NAME              the id of a window named NAME, or nothing
+#   e2e_wait_window NAME [SECONDS]    wait for it to appear; prints its id
+#   e2e_wait_gone NAME [SECONDS]      wait until no window has that name
+#   e2e_geometry ID                   "X Y WIDTH HEIGHT" of its inside, on the screen
+#   e2e_is_viewable ID                whether it is mapped and viewable
+#   e2e_key ID KEY...                 focus the window, then type the keys
+#   e2e_wait_output FILE REGEX [SECONDS]   wait for a line of the program's output
+#   e2e_pixel ID X Y                  the colour of one pixel, e.g. "#102030"
+#   e2e_wait_pixel ID X Y COLOUR [SECONDS] wait until that pixel has that colour
+#   e2e_screenshot ID FILE            a PNG of the window
+#   e2e_wait_exit PID [SECONDS]       wait for a process; returns its exit code
+#   e2e_fail MESSAGE                  print and exit 1
+
+E2E_TIMEOUT=${E2E_TIMEOUT:-15}
+_e2e_exit_commands=()
+
+_e2e_run_exit_commands() {
+    local i
+    for ((i = ${#_e2e_exit_commands[@]} - 1; i >= 0; i--)); do
+        eval "${_e2e_exit_commands[i]}" || true
+    done
+}
+trap _e2e_run_exit_commands EXIT
+
+e2e_on_exit() {
+    _e2e_exit_commands+=("$*")
+}
+
+e2e_fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+e2e_require() {
+    local tool
+    for tool in "$@"; do
+        if ! command -v "$tool" >/dev/null 2>&1; then
+            echo "SKIP: $tool is not installed (tools/install-deps.sh test installs it)"
+            exit 77
+        fi
+    done
+}
+
+e2e_wait_for() {
+    local seconds=$1
+    shift
+    local deadline=$((SECONDS + seconds))
+    until "$@" >/dev/null 2>&1; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.05
+    done
+}
+
+# A display number that no other server holds: Xvfb refuses one that is taken,
+# so a race with another check only moves us on to the next number.
+e2e_start_xvfb() {
+    local display log
+    log=$(mktemp)
+    for display in $(seq 90 140); do
+        [ -e "/tmp/.X${display}-lock" ] && continue
+        Xvfb ":$display" -nolisten tcp -screen 0 1280x1024x24 >"$log" 2>&1 &
+        local pid=$!
+        local deadline=$((SECONDS + 10))
+        while kill -0 "$pid" 2>/dev/null; do
+            if xdpyinfo -display ":$display" >/dev/null 2>&1; then
+                export DISPLAY=":$display"
+                e2e_on_exit "kill $pid 2>/dev/null; wait $pid 2>/dev/null; rm -f '$log'"
+                return 0
+            fi
+            if ((SECONDS >= deadline)); then
+                kill "$pid" 2>/dev/null
+                break
+            fi
+            sleep 0.05
+        done
+        wait "$pid" 2>/dev/null || true
+    done
+    cat "$log" >&2
+    rm -f "$log"
+    e2e_fail "no display between :90 and :140 could be started"
+}
+
+e2e_find_window() {
+    # Lines read: 0x1a00002 "Name": ("class" "Class")  640x400+0+0  +320+312
+    xwininfo -root -tree 2>/dev/null | awk -v name="\"$1\":" '
+        { line = $0; sub(/^[ \t]+/, "", line) }
+        substr(line, index(line, " ") + 1, length(name)) == name { print $1; exit }'
+}
+
+_e2e_window_exists() {
+    [ -n "$(e2e_find_window "$1")" ]
+}
+
+e2e_wait_window() {
+    e2e_wait_for "${2:-$E2E_TIMEOUT}" _e2e_window_exists "$1" ||
+        e2e_fail "no window named \"$1\" appeared"
+    e2e_find_window "$1"
+}
+
+_e2e_window_absent() {
+    [ -z "$(e2e_find_window "$1")" ]
+}
+
+e2e_wait_gone() {
+    e2e_wait_for "${2:-$E2E_TIMEOUT}" _e2e_window_absent "$1" ||
+        e2e_fail "the window named \"$1\" stayed"
+}
+
+e2e_geometry() {
+    xwininfo -id "$1" | awk '
+        /Absolute upper-left X:/ { x = $NF }
+        /Absolute upper-left Y:/ { y = $NF }
+        /^ *Width:/ { w = $NF }
+        /^ *Height:/ { h = $NF }
+        END { print x, y, w, h }'
+}
+
+e2e_is_viewable() {
+    xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable"
+}
+
+e2e_key() {
+    local id=$1
+    shift
+    xdotool windowfocus --sync "$id" || e2e_fail "cannot focus window $id"
+    xdotool key "$@"
+}
+
+e2e_wait_output() {
+    e2e_wait_for "${3:-$E2E_TIMEOUT}" grep -Eq "$2" "$1" ||
+        e2e_fail "no line matching '$2' in the output: $(cat "$1")"
+}
+
+e2e_pixel() {
+    import -window "$1" -crop "1x1+$2+$3" png:- 2>/dev/null |
+        convert png:- -depth 8 txt:- | awk 'NR == 2 { print $3 }'
+}
+
+_e2e_pixel_is() {
+    [ "$(e2e_pixel "$1" "$2" "$3")" = "$4" ]
+}
+
+e2e_wait_pixel() {
+    e2e_wait_for "${5:-$E2E_TIMEOUT}" _e2e_pixel_is "$1" "$2" "$3" "$4" ||
+        e2e_fail "pixel $2,$3 of window $1 is $(e2e_pixel "$1" "$2" "$3"), not $4"
+}
+
+e2e_screenshot() {
+    import -window "$1" "$2"
+}
+
+# An ended child stays a zombie until it is waited for: that counts as ended.
+_e2e_not_running() {
+    local stat
+    stat=$(ps -o stat= -p "$1" 2>/dev/null) || return 0
+    [[ $stat == Z* ]]
+}
+
+e2e_wait_exit() {
+    local pid=$1
+    e2e_wait_for "${2:-$E2E_TIMEOUT}" _e2e_not_running "$pid" || {
+        kill "$pid" 2>/dev/null
+        e2e_fail "process $pid did not end"
+    }
+    local code=0
+    wait "$pid" || code=$?
+    return "$code"
+}

@@ -1,0 +1,313 @@
+// The SDL backend against the common window code, on SDL's dummy video
+// driver: shown windows get SDL windows that follow them, and SDL events
+// (pushed here as the desktop would send them) become the right messages.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/window_system.h"
+#include "platform/windows.h"
+
+namespace {
+
+using namespace platform;
+
+std::vector<Message> sent;  // what the test window's procedure was sent
+
+intptr_t RecordingProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    sent.push_back(Message{window, message, wParam, lParam, 0});
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+bool WasSent(uint32_t message, uintptr_t wParam) {
+    for (const Message& m : sent) {
+        if (m.message == message && m.wParam == wParam) return true;
+    }
+    return false;
+}
+
+class SdlBackend : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        // No display: SDL's dummy driver keeps windows in memory.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        ASSERT_TRUE(sdl::StartVideo()) << SDL_GetError();
+    }
+    void SetUp() override {
+        ResetWindowSystem();
+        UnregisterWindowClass("SdlTest");
+        ASSERT_TRUE(RegisterWindowClass("SdlTest", RecordingProc, 0));
+        sent.clear();
+    }
+    void TearDown() override { ResetWindowSystem(); }
+
+    // A shown, captioned window whose client area is at (100, 80), 320x200.
+    WindowHandle Open(uint32_t style = WS_CAPTION | WS_SYSMENU) {
+        WindowHandle window =
+            CreateWindow("SdlTest", "Test", style | WS_VISIBLE, 0, 100, 80, 320, 200, 0);
+        Drain();
+        sent.clear();
+        return window;
+    }
+    // Takes every posted message (pumping SDL first), without dispatching.
+    std::vector<Message> Drain() {
+        std::vector<Message> posted;
+        Message message{};
+        while (PeekMessage(&message, true)) {
+            if (message.message == WM_PAINT) {
+                ValidateRect(message.window);
+                continue;
+            }
+            posted.push_back(message);
+        }
+        return posted;
+    }
+    static uint32_t IdOf(WindowHandle window) { return SDL_GetWindowID(sdl::SdlWindowOf(window)); }
+    static void PushWindowEvent(WindowHandle window, uint8_t kind, int data1 = 0, int data2 = 0) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.windowID = IdOf(window);
+        event.window.event = kind;
+        event.window.data1 = data1;
+        event.window.data2 = data2;
+        SDL_PushEvent(&event);
+    }
+    static void PushKey(WindowHandle window, bool down, SDL_Scancode key, uint16_t mod = 0,
+                        bool repeat = false) {
+        SDL_Event event{};
+        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.windowID = IdOf(window);
+        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        event.key.repeat = repeat ? 1 : 0;
+        event.key.keysym.scancode = key;
+        event.key.keysym.mod = mod;
+        SDL_PushEvent(&event);
+    }
+};
+
+TEST_F(SdlBackend, ShownTopLevelWindowsHaveSdlWindowsThatFollowThem) {
+    WindowHandle hidden = CreateWindow("SdlTest", "Hidden", WS_CAPTION, 0, 0, 0, 50, 50, 0);
+    WindowHandle window = Open(WS_CAPTION | WS_SYSMENU | WS_THICKFRAME);
+    WindowHandle child =
+        CreateWindow("SdlTest", "", WS_CHILD | WS_VISIBLE, 0, 5, 5, 10, 10, window);
+    WindowHandle popup = Open(WS_POPUP);
+    EXPECT_EQ(sdl::SdlWindowOf(hidden), nullptr);
+    EXPECT_EQ(sdl::SdlWindowOf(child), nullptr);
+
+    SDL_Window* sdlWindow = sdl::SdlWindowOf(window);
+    ASSERT_NE(sdlWindow, nullptr);
+    int x, y, w, h;
+    SDL_GetWindowPosition(sdlWindow, &x, &y);
+    SDL_GetWindowSize(sdlWindow, &w, &h);
+    EXPECT_EQ((std::vector<int>{x, y, w, h}), (std::vector<int>{100, 80, 320, 200}));
+    EXPECT_STREQ(SDL_GetWindowTitle(sdlWindow), "Test");
+    uint32_t flags = SDL_GetWindowFlags(sdlWindow);
+    EXPECT_TRUE(flags & SDL_WINDOW_SHOWN);
+    EXPECT_TRUE(flags & SDL_WINDOW_RESIZABLE);
+    EXPECT_FALSE(flags & SDL_WINDOW_BORDERLESS);
+    uint32_t popupFlags = SDL_GetWindowFlags(sdl::SdlWindowOf(popup));
+    EXPECT_TRUE(popupFlags & SDL_WINDOW_BORDERLESS);
+    EXPECT_FALSE(popupFlags & SDL_WINDOW_RESIZABLE);
+
+    // Changes made through the common code reach SDL.
+    SetWindowText(window, "Renamed");
+    MoveWindow(window, 30, 40, 200, 100, false);
+    SDL_GetWindowPosition(sdlWindow, &x, &y);
+    SDL_GetWindowSize(sdlWindow, &w, &h);
+    EXPECT_EQ((std::vector<int>{x, y, w, h}), (std::vector<int>{30, 40, 200, 100}));
+    EXPECT_STREQ(SDL_GetWindowTitle(sdlWindow), "Renamed");
+    ShowWindow(window, SW_HIDE);
+    EXPECT_TRUE(SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_HIDDEN);
+    ShowWindow(window, SW_SHOW);
+    EXPECT_TRUE(SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_SHOWN);
+
+    DestroyWindow(window);
+    EXPECT_EQ(sdl::SdlWindowOf(window), nullptr);
+    EXPECT_EQ(sdl::WindowOfSdlId(SDL_GetWindowID(sdlWindow)), 0);
+}
+
+TEST_F(SdlBackend, WindowEventsBecomeMessages) {
+    WindowHandle window = Open();
+    SDL_Window* sdlWindow = sdl::SdlWindowOf(window);
+
+    // Moved and sized outside: the common rectangles follow, the window hears
+    // of it, and nothing is sent back to SDL (its own record stays as it was).
+    PushWindowEvent(window, SDL_WINDOWEVENT_MOVED, 150, 60);
+    PushWindowEvent(window, SDL_WINDOWEVENT_SIZE_CHANGED, 300, 180);
+    Drain();
+    Rect outer{}, client{};
+    GetWindowRect(window, &outer);
+    GetClientRect(window, &client);
+    EXPECT_EQ((std::vector<int>{outer.left, outer.top, client.right, client.bottom}),
+              (std::vector<int>{150, 60, 300, 180}));
+    EXPECT_TRUE(WasSent(WM_MOVE, 0));
+    EXPECT_TRUE(WasSent(WM_SIZE, SIZE_RESTORED));
+    int x, y, w, h;
+    SDL_GetWindowPosition(sdlWindow, &x, &y);
+    SDL_GetWindowSize(sdlWindow, &w, &h);
+    EXPECT_EQ((std::vector<int>{x, y, w, h}), (std::vector<int>{100, 80, 320, 200}));
+
+    // A move to where it already is says nothing.
+    sent.clear();
+    PushWindowEvent(window, SDL_WINDOWEVENT_MOVED, 150, 60);
+    Drain();
+    EXPECT_FALSE(WasSent(WM_MOVE, 0));
+
+    PushWindowEvent(window, SDL_WINDOWEVENT_MINIMIZED);
+    Drain();
+    EXPECT_TRUE(IsMinimized(window));
+    EXPECT_TRUE(WasSent(WM_SIZE, SIZE_MINIMIZED));
+    PushWindowEvent(window, SDL_WINDOWEVENT_RESTORED);
+    Drain();
+    EXPECT_FALSE(IsMinimized(window));
+
+    // Exposed: the window is painted (WM_PAINT when the queue is empty).
+    PushWindowEvent(window, SDL_WINDOWEVENT_EXPOSED);
+    Message message{};
+    ASSERT_TRUE(PeekMessage(&message, true));
+    EXPECT_EQ(message.message, WM_PAINT);
+    ValidateRect(window);
+
+    // The close button: a posted close command, none while disabled.
+    PushWindowEvent(window, SDL_WINDOWEVENT_CLOSE);
+    std::vector<Message> posted = Drain();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].message, WM_SYSCOMMAND);
+    EXPECT_EQ(posted[0].wParam, SC_CLOSE);
+    EnableWindow(window, false);
+    PushWindowEvent(window, SDL_WINDOWEVENT_CLOSE);
+    EXPECT_TRUE(Drain().empty());
+}
+
+TEST_F(SdlBackend, DesktopFocusMovesTheForeground) {
+    WindowHandle first = Open();
+    WindowHandle second = Open();
+    PushWindowEvent(first, SDL_WINDOWEVENT_FOCUS_GAINED);
+    Drain();
+    EXPECT_EQ(GetForegroundWindow(), first);
+    EXPECT_TRUE(WasSent(WM_ACTIVATE, WA_ACTIVE));
+    // From one of our windows to the other: lost, then gained.
+    PushWindowEvent(first, SDL_WINDOWEVENT_FOCUS_LOST);
+    PushWindowEvent(second, SDL_WINDOWEVENT_FOCUS_GAINED);
+    Drain();
+    EXPECT_EQ(GetForegroundWindow(), second);
+    // A loss by a window that is not the foreground one changes nothing.
+    PushWindowEvent(first, SDL_WINDOWEVENT_FOCUS_LOST);
+    Drain();
+    EXPECT_EQ(GetForegroundWindow(), second);
+    PushWindowEvent(second, SDL_WINDOWEVENT_FOCUS_LOST);
+    Drain();
+    EXPECT_EQ(GetForegroundWindow(), 0);
+}
+
+TEST_F(SdlBackend, KeysBecomeKeyMessages) {
+    WindowHandle window = Open();
+    PushKey(window, true, SDL_SCANCODE_A);
+    PushKey(window, true, SDL_SCANCODE_A, 0, true);
+    PushKey(window, false, SDL_SCANCODE_A);
+    PushKey(window, true, SDL_SCANCODE_LALT, KMOD_LALT);
+    PushKey(window, true, SDL_SCANCODE_X, KMOD_LALT);
+    PushKey(window, true, SDL_SCANCODE_RCTRL, KMOD_RCTRL);
+    PushKey(window, true, SDL_SCANCODE_AUDIOPLAY);  // no PC key: nothing
+    std::vector<Message> posted = Drain();
+    struct Expected {
+        uint32_t message;
+        uintptr_t key;
+        intptr_t lParam;
+    };
+    const Expected expected[] = {
+        {WM_KEYDOWN, 'A', 0x001E0001},         {WM_KEYDOWN, 'A', 0x401E0001},
+        {WM_KEYUP, 'A', intptr_t{0xC01E0001}}, {WM_SYSKEYDOWN, VK_MENU, 0x20380001},
+        {WM_SYSKEYDOWN, 'X', 0x202D0001},      {WM_KEYDOWN, VK_CONTROL, 0x011D0001},
+    };
+    ASSERT_EQ(posted.size(), std::size(expected));
+    for (size_t i = 0; i < posted.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(posted[i].window, window);
+        EXPECT_EQ(posted[i].message, expected[i].message);
+        EXPECT_EQ(posted[i].wParam, expected[i].key);
+        EXPECT_EQ(posted[i].lParam, expected[i].lParam);
+    }
+    // A disabled window takes no keys.
+    EnableWindow(window, false);
+    PushKey(window, true, SDL_SCANCODE_ESCAPE);
+    EXPECT_TRUE(Drain().empty());
+}
+
+TEST_F(SdlBackend, MouseBecomesMouseMessages) {
+    WindowHandle window = Open();
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.windowID = IdOf(window);
+    event.motion.x = 10;
+    event.motion.y = 20;
+    SDL_PushEvent(&event);
+    event = SDL_Event{};
+    event.type = SDL_MOUSEBUTTONDOWN;
+    event.button.windowID = IdOf(window);
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.x = 11;
+    event.button.y = 21;
+    SDL_PushEvent(&event);
+    event.type = SDL_MOUSEBUTTONUP;
+    SDL_PushEvent(&event);
+    event = SDL_Event{};
+    event.type = SDL_MOUSEWHEEL;
+    event.wheel.windowID = IdOf(window);
+    event.wheel.y = -1;  // towards the user
+    event.wheel.mouseX = 12;
+    event.wheel.mouseY = 22;
+    SDL_PushEvent(&event);
+    std::vector<Message> posted = Drain();
+    ASSERT_EQ(posted.size(), 4u);
+    EXPECT_EQ(posted[0].message, WM_MOUSEMOVE);
+    EXPECT_EQ(posted[0].lParam, MakeLong(10, 20));
+    EXPECT_EQ(posted[1].message, WM_LBUTTONDOWN);
+    EXPECT_EQ(posted[1].wParam, MK_LBUTTON);
+    EXPECT_EQ(posted[1].lParam, MakeLong(11, 21));
+    EXPECT_EQ(posted[2].message, WM_LBUTTONUP);
+    EXPECT_EQ(posted[2].wParam, 0u);
+    // The wheel: -120 in the high word, the point on the desktop.
+    EXPECT_EQ(posted[3].message, WM_MOUSEWHEEL);
+    EXPECT_EQ(HighWord(posted[3].wParam), 0xFF88u);
+    EXPECT_EQ(posted[3].lParam, MakeLong(112, 102));
+    // The user moved the cursor: the common code knows where it is.
+    Point cursor{};
+    GetCursorPos(&cursor);
+    EXPECT_EQ((std::vector<int>{cursor.x, cursor.y}), (std::vector<int>{110, 100}));
+}
+
+TEST_F(SdlBackend, TheCursorsOwnMoveIsNotReported) {
+    WindowHandle window = Open();
+    SetCursorPos(150, 130);  // client 50, 50
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.windowID = IdOf(window);
+    event.motion.x = 50;
+    event.motion.y = 50;
+    SDL_PushEvent(&event);  // the warp coming back
+    event.motion.x = 51;
+    SDL_PushEvent(&event);  // the user
+    std::vector<Message> posted = Drain();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].lParam, MakeLong(51, 50));
+}
+
+TEST_F(SdlBackend, WaitingEndsOnAnEventOrTheTimeOut) {
+    Open();
+    uint32_t start = SDL_GetTicks();
+    EXPECT_FALSE(WaitMessage(60));
+    EXPECT_GE(SDL_GetTicks() - start, 60u);
+
+    WindowHandle window = Open();
+    PushKey(window, true, SDL_SCANCODE_SPACE);
+    start = SDL_GetTicks();
+    EXPECT_TRUE(WaitMessage(5000));
+    EXPECT_LT(SDL_GetTicks() - start, 1000u);
+}
+
+}  // namespace
