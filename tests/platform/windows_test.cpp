@@ -551,7 +551,8 @@ TEST_F(Windows, PaintIsMadeUpWhenTheQueueIsEmptyAndRepeatsUntilValidated) {
 
     // With erase, the paint bracket erases first; showing a window asks for both.
     InvalidateRect(window, true);
-    ShowWindow(hidden, SW_SHOW);
+    WindowHandle shown = Top();
+    ShowWindow(shown, SW_SHOW);
     seen.clear();
     EXPECT_EQ(DrainAndDispatch(), (std::vector<uint32_t>{WM_PAINT, WM_PAINT}));
     std::vector<uint32_t> handled;
