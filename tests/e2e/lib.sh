@@ -8,6 +8,7 @@
 #   e2e_require TOOL...               skip the check (exit 77) when one is missing
 #   e2e_start_xvfb                    a private display in DISPLAY, stopped on exit
 #   e2e_on_exit COMMAND               run COMMAND too when the script exits
+#   e2e_on_failure COMMAND            the same, only when it exits with a failure
 #   e2e_wait_for SECONDS COMMAND...   poll COMMAND until it succeeds
 #   e2e_find_window NAME              the id of a window named NAME, or nothing
 #   e2e_wait_window NAME [SECONDS]    wait for it to appear; prints its id
@@ -26,6 +27,7 @@ E2E_TIMEOUT=${E2E_TIMEOUT:-15}
 _e2e_exit_commands=()
 
 _e2e_run_exit_commands() {
+    E2E_EXIT_STATUS=$?
     local i
     for ((i = ${#_e2e_exit_commands[@]} - 1; i >= 0; i--)); do
         eval "${_e2e_exit_commands[i]}" || true
@@ -35,6 +37,10 @@ trap _e2e_run_exit_commands EXIT
 
 e2e_on_exit() {
     _e2e_exit_commands+=("$*")
+}
+
+e2e_on_failure() {
+    _e2e_exit_commands+=("[ \"\$E2E_EXIT_STATUS\" -eq 0 ] || { $*; }")
 }
 
 e2e_fail() {
@@ -62,8 +68,14 @@ e2e_wait_for() {
     done
 }
 
-# A display number that no other server holds: Xvfb refuses one that is taken,
-# so a race with another check only moves us on to the next number.
+# The display's lock file names the server that holds it.
+_e2e_lock_holder() {
+    { tr -d ' \n' <"/tmp/.X$1-lock"; } 2>/dev/null || true
+}
+
+# A display number that no other server holds. Two checks may start a server
+# on the same free number at once: only the one whose pid is in the lock file
+# got it (the other's server gives up), and the loser moves on to the next.
 e2e_start_xvfb() {
     local display log
     log=$(mktemp)
@@ -71,15 +83,23 @@ e2e_start_xvfb() {
         [ -e "/tmp/.X${display}-lock" ] && continue
         Xvfb ":$display" -nolisten tcp -screen 0 1280x1024x24 >"$log" 2>&1 &
         local pid=$!
+        # Stopped on every way out, also a failure while it starts.
+        e2e_on_exit "kill $pid 2>/dev/null; wait $pid 2>/dev/null"
         local deadline=$((SECONDS + 10))
-        while kill -0 "$pid" 2>/dev/null; do
-            if xdpyinfo -display ":$display" >/dev/null 2>&1; then
+        while ! _e2e_not_running "$pid"; do
+            local holder
+            holder=$(_e2e_lock_holder "$display")
+            if [ -n "$holder" ] && [ "$holder" != "$pid" ]; then
+                kill "$pid" 2>/dev/null || true
+                break
+            fi
+            if [ "$holder" = "$pid" ] && xdpyinfo -display ":$display" >/dev/null 2>&1; then
                 export DISPLAY=":$display"
-                e2e_on_exit "kill $pid 2>/dev/null; wait $pid 2>/dev/null; rm -f '$log'"
+                rm -f "$log"
                 return 0
             fi
             if ((SECONDS >= deadline)); then
-                kill "$pid" 2>/dev/null
+                kill "$pid" 2>/dev/null || true
                 break
             fi
             sleep 0.05
@@ -170,7 +190,7 @@ _e2e_not_running() {
 e2e_wait_exit() {
     local pid=$1
     e2e_wait_for "${2:-$E2E_TIMEOUT}" _e2e_not_running "$pid" || {
-        kill "$pid" 2>/dev/null
+        kill "$pid" 2>/dev/null || true
         e2e_fail "process $pid did not end"
     }
     local code=0

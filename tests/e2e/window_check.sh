@@ -33,6 +33,7 @@ check_run() {
     "$program" >"$out" 2>&1 &
     local pid=$!
     e2e_on_exit "kill $pid 2>/dev/null"
+    e2e_on_failure "sed 's/^/  $key run: /' '$out' >&2"
 
     local box
     box=$(e2e_wait_window "$question")
