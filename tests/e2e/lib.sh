@@ -183,7 +183,8 @@ e2e_screenshot() {
 # An ended child stays a zombie until it is waited for: that counts as ended.
 _e2e_not_running() {
     local stat
-    stat=$(ps -o stat= -p "$1" 2>/dev/null) || return 0
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
+    stat=${stat##*) }  # the state follows the command name in parentheses
     [[ $stat == Z* ]]
 }
 

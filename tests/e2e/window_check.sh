@@ -14,7 +14,7 @@ program=$1
 request_close=$2
 shots=${3:-}
 
-e2e_require Xvfb xdpyinfo xwininfo xdotool import convert ps
+e2e_require Xvfb xdpyinfo xwininfo xdotool import convert
 e2e_start_xvfb
 
 work=$(mktemp -d)
