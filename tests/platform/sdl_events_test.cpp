@@ -297,6 +297,33 @@ TEST_F(SdlBackend, TheCursorsOwnMoveIsNotReported) {
     EXPECT_EQ(posted[0].lParam, MakeLong(51, 50));
 }
 
+TEST_F(SdlBackend, CursorConfinementAndVisibilityReachSdl) {
+    WindowHandle window = Open();  // client area 100..420 x 80..280
+    SDL_Window* sdlWindow = sdl::SdlWindowOf(window);
+    // SDL confines within a window: its share of the desktop rectangle, in
+    // client coordinates.
+    Rect clip{50, 100, 200, 400};
+    ClipCursor(&clip);
+    const SDL_Rect* confined = SDL_GetWindowMouseRect(sdlWindow);
+    ASSERT_NE(confined, nullptr);
+    EXPECT_EQ((std::vector<int>{confined->x, confined->y, confined->w, confined->h}),
+              (std::vector<int>{0, 20, 100, 180}));
+    // A window shown later is confined too; one outside the rectangle is not.
+    WindowHandle later = Open();
+    EXPECT_NE(SDL_GetWindowMouseRect(sdl::SdlWindowOf(later)), nullptr);
+    Rect elsewhere{600, 600, 700, 700};
+    ClipCursor(&elsewhere);
+    EXPECT_EQ(SDL_GetWindowMouseRect(sdlWindow), nullptr);
+    ClipCursor(&clip);
+    ClipCursor(nullptr);
+    EXPECT_EQ(SDL_GetWindowMouseRect(sdlWindow), nullptr);
+
+    ShowCursor(false);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    ShowCursor(true);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+}
+
 TEST_F(SdlBackend, WaitingEndsOnAnEventOrTheTimeOut) {
     Open();
     uint32_t start = SDL_GetTicks();
