@@ -231,12 +231,12 @@ void HandleWindowEvent(WindowHandle window, const SDL_WindowEvent& event) {
             Point origin{0, 0};
             ClientToScreen(window, &origin);
             // The frame keeps its sizes: the outer rectangle moves and grows
-            // with the client area.
+            // with the client area. Only a new size needs a new picture.
             int frameLeft = origin.x - outer.left, frameTop = origin.y - outer.top;
             int frameWidth = (outer.right - outer.left) - (client.right - client.left);
             int frameHeight = (outer.bottom - outer.top) - (client.bottom - client.top);
             MoveWindow(window, x - frameLeft, y - frameTop, width + frameWidth,
-                       height + frameHeight, true);
+                       height + frameHeight, !moved);
             return;
         }
         case SDL_WINDOWEVENT_MINIMIZED:
