@@ -153,7 +153,8 @@ e2e_is_viewable() {
 e2e_key() {
     local id=$1
     shift
-    xdotool windowfocus --sync "$id" || e2e_fail "cannot focus window $id"
+    # --sync waits for the focus to arrive, without limit of its own.
+    timeout "$E2E_TIMEOUT" xdotool windowfocus --sync "$id" || e2e_fail "cannot focus window $id"
     xdotool key "$@"
 }
 
