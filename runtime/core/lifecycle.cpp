@@ -4,7 +4,8 @@
 #include <cstdio>   // fputs
 #include <cstdlib>  // exit
 
-#include "runtime/core/text.h"  // StartTempStringBuffer, EndTempStringBuffer
+#include "runtime/core/text.h"      // StartTempStringBuffer, EndTempStringBuffer
+#include "runtime/window/window.h"  // the window and control libraries
 
 platform::Heap* ProgramHeap = nullptr;
 platform::Heap* ListHeap = nullptr;
@@ -33,11 +34,15 @@ void StartProgram() {
     // The program's module handle has no meaning here: nothing is taken.
     ProgramHeap = CreateHeapOrStop();
     ListHeap = CreateHeapOrStop();
+    StartCommonControls();
+    StartControlLibrary();
+    StartWindowLibrary();
     StringHeap = CreateHeapOrStop();
     StartTempStringBuffer();
 }
 
 void EndProgram() {
+    EndWindowLibrary();
     platform::DestroyHeap(ListHeap);
     ListHeap = nullptr;
 }

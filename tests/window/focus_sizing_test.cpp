@@ -1,0 +1,227 @@
+// Tab and Shift+Tab between controls, and the library's own resize loop.
+#include <algorithm>
+
+#include "tests/window/window_fixture.h"
+
+namespace {
+
+using platform::WindowHandle;
+
+class FocusTest : public WindowTest {
+  protected:
+    // Presses a key (with Shift held) at the focus window, as the desktop would,
+    // and retrieves the messages one by one.
+    void Press(int32_t key, bool shift = false) {
+        WindowHandle target = platform::GetFocus();
+        if (!target) target = platform::GetActiveWindow();
+        if (shift) Post(target, platform::WM_KEYDOWN, platform::VK_SHIFT);
+        Post(target, platform::WM_KEYDOWN, key);
+        Post(target, platform::WM_KEYUP, key);
+        if (shift) Post(target, platform::WM_KEYUP, platform::VK_SHIFT);
+    }
+    void Post(WindowHandle target, uint32_t message, int32_t key) {
+        platform::PostMessage(target, message, static_cast<uintptr_t>(key), 0);
+        EXPECT_EQ(PollWindowEvent(), static_cast<int32_t>(message));  // reported raw
+    }
+};
+
+TEST_F(FocusTest, TabAndShiftTabWrapAroundTheTabStops) {
+    WindowHandle window = Open(0);
+    WindowHandle a = MakeChild(window, 1);
+    MakeChild(window, 2, 0);  // no tab stop
+    WindowHandle b = MakeChild(window, 3);
+    platform::EnableWindow(MakeChild(window, 4), false);
+    WindowHandle c = MakeChild(window, 5);
+    platform::ShowWindow(MakeChild(window, 6), platform::SW_HIDE);
+    ASSERT_EQ(platform::GetFocus(), window);
+
+    // With no control focused Tab takes the first, Shift+Tab the last.
+    Press(platform::VK_TAB);
+    EXPECT_EQ(platform::GetFocus(), a);
+    Press(platform::VK_TAB);
+    EXPECT_EQ(platform::GetFocus(), b);
+    Press(platform::VK_TAB);
+    EXPECT_EQ(platform::GetFocus(), c);
+    Press(platform::VK_TAB);
+    EXPECT_EQ(platform::GetFocus(), a);
+    Press(platform::VK_TAB, true);
+    EXPECT_EQ(platform::GetFocus(), c);
+    Press(platform::VK_TAB, true);
+    EXPECT_EQ(platform::GetFocus(), b);
+    platform::SetFocus(window);
+    Press(platform::VK_TAB, true);
+    EXPECT_EQ(platform::GetFocus(), c);
+}
+
+intptr_t richOptions = 0;
+intptr_t RichEdit(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    if (message == EM_GETOPTIONS) return richOptions;
+    return platform::DefWindowProc(window, message, wParam, lParam);
+}
+
+TEST_F(FocusTest, AnEditableRichEditKeepsATab) {
+    WindowHandle window = Open(0);
+    WindowHandle a = MakeChild(window, 1);
+    WindowHandle rich = MakeChild(window, 2, platform::WS_TABSTOP, "RichEdit20A", RichEdit);
+    WindowHandle b = MakeChild(window, 3);
+
+    richOptions = 0;
+    platform::SetFocus(rich);
+    Press(platform::VK_TAB);
+    EXPECT_EQ(platform::GetFocus(), rich);
+    Press(platform::VK_TAB, true);  // Shift+Tab still leaves it
+    EXPECT_EQ(platform::GetFocus(), a);
+
+    richOptions = ECO_READONLY;
+    platform::SetFocus(rich);
+    Press(platform::VK_TAB);
+    EXPECT_EQ(platform::GetFocus(), b);
+}
+
+TEST_F(FocusTest, InsideAnMdiChildTheFocusStaysInIt) {
+    WindowHandle window = Open(0);
+    MakeChild(window, 1);
+    WindowHandle mdiChild = MakeChild(window, 2, 0, "MDI_ChildClass");
+    WindowHandle x = MakeChild(mdiChild, 3);
+    WindowHandle y = MakeChild(mdiChild, 4);
+    MakeChild(window, 5);
+
+    platform::SetFocus(x);
+    Press(platform::VK_TAB);
+    EXPECT_EQ(platform::GetFocus(), y);
+    Press(platform::VK_TAB);
+    EXPECT_EQ(platform::GetFocus(), x);
+    // The MDI child itself focused: no current control, the first of its own.
+    platform::SetFocus(mdiChild);
+    Press(platform::VK_TAB);
+    EXPECT_EQ(platform::GetFocus(), x);
+}
+
+class SizingTest : public WindowTest {
+  protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        window = Open(0);
+        start = WindowRectOf(window);
+    }
+    void BeginSizing(WindowHandle target, int32_t edge) {
+        EXPECT_EQ(platform::SendMessage(target, platform::WM_SYSCOMMAND,
+                                        platform::SC_SIZE | static_cast<uintptr_t>(edge), 0),
+                  0);
+        EXPECT_TRUE(WindowSizing()->active);
+        EXPECT_EQ(platform::GetCapture(), target);
+    }
+    // The mouse at a desktop x, as the window's client coordinates carry it;
+    // returns the events that follow.
+    Codes MouseAt(int32_t desktopX) {
+        platform::Point point{desktopX, 0};
+        platform::ScreenToClient(window, &point);
+        platform::PostMessage(window, platform::WM_MOUSEMOVE, platform::MK_LBUTTON,
+                              platform::MakeLong(point.x, point.y));
+        return Events();
+    }
+    int32_t Width() {
+        platform::Rect rect = WindowRectOf(window);
+        return rect.right - rect.left;
+    }
+    void Key(int32_t key) {
+        platform::PostMessage(window, platform::WM_KEYDOWN, static_cast<uintptr_t>(key), 0);
+        Events();
+    }
+
+    WindowHandle window = 0;
+    platform::Rect start{};
+};
+
+TEST_F(SizingTest, DraggingAnEdgeKeepsWithinTheTrackingSizes) {
+    int32_t minimum = platform::GetSystemMetrics(platform::SM_CXMINTRACK);
+    int32_t maximum = platform::GetSystemMetrics(platform::SM_CXMAXTRACK);
+    BeginSizing(window, kEdgeRight);
+    EXPECT_EQ(PollWindowEvent(), static_cast<int32_t>(platform::WM_ENTERSIZEMOVE));
+
+    Codes moved = MouseAt(start.left - 500);  // far beyond the left edge
+    EXPECT_EQ(moved.front(), static_cast<int32_t>(platform::WM_MOUSEMOVE));
+    EXPECT_NE(std::find(moved.begin(), moved.end(), WindowSizedEvent), moved.end());
+    EXPECT_EQ(Width(), minimum);
+    EXPECT_EQ(WindowRectOf(window).left, start.left);
+    MouseAt(start.left + 5000);
+    EXPECT_EQ(Width(), maximum);
+    MouseAt(start.left + 398);  // the right edge lands 2 pixels past the pointer
+    EXPECT_EQ(Width(), 400);
+
+    platform::PostMessage(window, platform::WM_LBUTTONUP, 0, 0);
+    PollWindowEvent();
+    EXPECT_FALSE(WindowSizing()->active);
+    EXPECT_EQ(platform::GetCapture(), 0);
+    EXPECT_EQ(PollWindowEvent(), static_cast<int32_t>(platform::WM_EXITSIZEMOVE));
+
+    // The left edge moves the left side, and the minimum holds there too.
+    start = WindowRectOf(window);
+    BeginSizing(window, kEdgeLeft);
+    MouseAt(start.right + 500);
+    EXPECT_EQ(Width(), minimum);
+    EXPECT_EQ(WindowRectOf(window).right, start.right);
+}
+
+TEST_F(SizingTest, TheWindowMayRaiseItsMinimum) {
+    WindowEvents()->libraryHook = [](WindowHandle, uint32_t message, uintptr_t,
+                                     intptr_t lParam) -> intptr_t {
+        if (message != platform::WM_GETMINMAXINFO) return kContinue;
+        reinterpret_cast<MinMaxInfo*>(lParam)->minTrackSize.x = 300;
+        return 0;
+    };
+    BeginSizing(window, kEdgeRight);
+    WindowEvents()->libraryHook = nullptr;
+    MouseAt(start.left);
+    EXPECT_EQ(Width(), 300);
+}
+
+TEST_F(SizingTest, ArrowKeysPickAnEdgeThenMoveIt) {
+    platform::SetCursorPos(5, 5);
+    BeginSizing(window, 0);  // from the system menu: no edge yet
+    EXPECT_EQ(headless::Cursor().shape, platform::IDC_SIZEALL);
+
+    Key(platform::VK_RIGHT);
+    EXPECT_EQ(WindowSizing()->edge, kEdgeRight);
+    EXPECT_EQ(headless::Cursor().position.x, start.right - 2);
+    EXPECT_EQ(headless::Cursor().shape, platform::IDC_SIZEWE);
+    EXPECT_EQ(WindowRectOf(window).right, start.right);
+    Key(platform::VK_RIGHT);
+    EXPECT_EQ(WindowRectOf(window).right, start.right + 10);
+
+    Key(platform::VK_DOWN);  // across the edge: the corner
+    EXPECT_EQ(WindowSizing()->edge, kEdgeBottomRight);
+    EXPECT_EQ(headless::Cursor().position.y, start.bottom - 2);
+    EXPECT_EQ(headless::Cursor().shape, platform::IDC_SIZENWSE);
+    Key(platform::VK_DOWN);
+    EXPECT_EQ(WindowRectOf(window).bottom, start.bottom + 10);
+
+    // Return ends the loop and puts the cursor back where it was.
+    Key(platform::VK_RETURN);
+    EXPECT_FALSE(WindowSizing()->active);
+    EXPECT_EQ(headless::Cursor().position.x, 5);
+    EXPECT_EQ(headless::Cursor().position.y, 5);
+
+    // Once the mouse has moved the cursor stays where it is.
+    BeginSizing(window, 0);
+    MouseAt(start.left);
+    platform::SetCursorPos(9, 9);
+    Key(platform::VK_ESCAPE);
+    EXPECT_FALSE(WindowSizing()->active);
+    EXPECT_EQ(headless::Cursor().position.x, 9);
+}
+
+TEST_F(SizingTest, OnlyTheSizedWindowTakesPartAndItsEndEndsTheLoop) {
+    WindowHandle other = Open(1);
+    platform::Rect otherStart = WindowRectOf(other);
+    BeginSizing(window, kEdgeRight);
+    platform::SendMessage(other, platform::WM_MOUSEMOVE, 0, platform::MakeLong(-600, 0));
+    EXPECT_EQ(WindowRectOf(other).right, otherStart.right);
+    EXPECT_EQ(WindowRectOf(window).right, start.right);
+
+    RemoveWindow(0);
+    EXPECT_FALSE(WindowSizing()->active);
+    BeginSizing(other, kEdgeRight);
+}
+
+}  // namespace
