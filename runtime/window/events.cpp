@@ -317,7 +317,8 @@ intptr_t HandleWindowMessage(WindowHandle window, uint32_t message, uintptr_t wP
     if (!state) return kNotHandled;  // the library has ended
 
     // The runtime window that the message belongs to: this one or the first
-    // ancestor that carries a number.
+    // ancestor that carries a number. One whose number is already free (it is
+    // being removed) belongs to none.
     intptr_t number = -1;
     for (WindowHandle w = window; w; w = platform::GetParent(w)) {
         if (intptr_t id = platform::GetProp(w, kWindowIdProperty)) {
