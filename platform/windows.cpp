@@ -806,12 +806,16 @@ bool ReleaseCapture() {
     return true;
 }
 
+// Read once: a forked child (a death test) keeps its parent's ids, so the
+// windows it inherited stay its own.
 uint32_t CurrentThreadId() {
-    return static_cast<uint32_t>(gettid());
+    static const uint32_t id = static_cast<uint32_t>(gettid());
+    return id;
 }
 
 uint32_t CurrentProcessId() {
-    return static_cast<uint32_t>(getpid());
+    static const uint32_t id = static_cast<uint32_t>(getpid());
+    return id;
 }
 
 uint32_t GetWindowThreadId(WindowHandle handle) {
