@@ -17,8 +17,8 @@ namespace {
 
 constexpr uint32_t kTimeLimitMilliseconds = 60000;
 
+// The runtime's end, with an exit code of our own (ExitProgram gives 0).
 void End() {
-    EndWindowLibrary();
     EndProgram();
     EndProcessHeaps();
 }
@@ -26,10 +26,7 @@ void End() {
 }  // namespace
 
 int main() {
-    StartProgram();
-    StartCommonControls();
-    StartControlLibrary();
-    StartWindowLibrary();
+    StartProgram();  // starts the window library too
 
     int32_t answer =
         ShowMessageBox("Fullscreen / Windowed", "Do you want to switch to full screen mode?", 4);
