@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "platform/display.h"  // PixelFormat
 #include "platform/windows.h"  // WindowHandle, Rect, Point
 
 namespace platform::backend {
@@ -47,5 +48,37 @@ void ShowCursor(bool visible);
 void MoveCursor(Point position);
 void ConfineCursor(const Rect* rect);
 void SetCursorShape(int32_t shape);
+
+// ---- Display ----
+
+// Pixels in memory handed to the backend to show: the first pixel of the top
+// row, the bytes from one row to the next, the size and the format. Valid only
+// during the call.
+struct PixelRegion {
+    const uint8_t* pixels;
+    int32_t pitch;
+    int32_t width;
+    int32_t height;
+    PixelFormat format;
+};
+
+// The desktop's pixel format: the format of a windowed screen's surfaces.
+PixelFormat DesktopPixelFormat();
+// The format of a full screen of `bits` per pixel; false for a depth the
+// backend cannot show.
+bool FullScreenPixelFormat(int32_t bits, PixelFormat* format);
+// Shows the pixels in the window's client area with their top-left corner at
+// `clientPosition`; they lie inside the client area (the common code cut
+// them). The rest of the client area keeps what it showed.
+void ShowInWindow(WindowHandle window, const PixelRegion& pixels, Point clientPosition);
+// Makes the window the full screen: borderless, covering the desktop, showing
+// a width x height picture scaled up with its aspect kept (black bars), the
+// cursor hidden. The desktop's mode is never changed. False when it cannot.
+bool EnterFullScreen(WindowHandle window, int32_t width, int32_t height);
+// The window stops being the full screen; the desktop gets its cursor back.
+void LeaveFullScreen(WindowHandle window);
+// Shows the whole pixels on the window's full screen: scaled to the desktop
+// with nearest pixels and the aspect kept, black bars around.
+void ShowFullScreen(WindowHandle window, const PixelRegion& pixels);
 
 }  // namespace platform::backend
