@@ -62,7 +62,8 @@ struct PixelRegion {
     PixelFormat format;
 };
 
-// The desktop's pixel format: the format of a windowed screen's surfaces.
+// The desktop's pixel format: the format of a windowed screen's surfaces;
+// bits 0 when there is no display at all.
 PixelFormat DesktopPixelFormat();
 // The format of a full screen of `bits` per pixel; false for a depth the
 // backend cannot show.
@@ -73,7 +74,9 @@ bool FullScreenPixelFormat(int32_t bits, PixelFormat* format);
 void ShowInWindow(WindowHandle window, const PixelRegion& pixels, Point clientPosition);
 // Makes the window the full screen: borderless, covering the desktop, showing
 // a width x height picture scaled up with its aspect kept (black bars), the
-// cursor hidden. The desktop's mode is never changed. False when it cannot.
+// cursor hidden. The desktop's mode is never changed. Asked again for the
+// same window (a new mode, or a recovery), only the size changes. False when
+// it cannot.
 bool EnterFullScreen(WindowHandle window, int32_t width, int32_t height);
 // The window stops being the full screen; the desktop gets its cursor back.
 void LeaveFullScreen(WindowHandle window);
