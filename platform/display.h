@@ -30,6 +30,7 @@ constexpr DisplayResult DDERR_SURFACELOST = static_cast<int32_t>(0x887601C2);
 constexpr DisplayResult DDERR_NOTLOCKED = static_cast<int32_t>(0x887602E6);
 constexpr DisplayResult DDERR_VERTICALBLANKINPROGRESS = static_cast<int32_t>(0x88760219);
 constexpr DisplayResult DDERR_NODC = static_cast<int32_t>(0x887602E5);
+constexpr DisplayResult DDERR_NOCOLORKEY = static_cast<int32_t>(0x887600D7);
 
 // Cooperative levels.
 constexpr uint32_t DDSCL_FULLSCREEN = 0x00000001;
@@ -94,16 +95,21 @@ void ReleaseClipper(Clipper* clipper);
 
 // Block copy between rectangles (null: the whole surface); stretched with
 // nearest pixels when their sizes differ. Onto a windowed primary the
-// destination is in desktop coordinates.
+// destination is in desktop coordinates. The part of the destination outside
+// the surface (or its clipper's client area) is cut, and the source with it
+// in proportion; a source rectangle outside its surface is refused.
 DisplayResult Blt(Surface* destination, const Rect* destinationRect, Surface* source,
                   const Rect* sourceRect);
 // Every pixel of the rectangle (null: the whole surface) set to the value.
 DisplayResult BltColorFill(Surface* destination, const Rect* destinationRect, uint32_t value);
 // Copy at x, y; with `keyed`, source pixels equal to the source colour key
-// leave the destination unchanged. The rectangle must lie inside both surfaces.
+// (compared on the format's colour bits) leave the destination unchanged;
+// DDERR_NOCOLORKEY when the source has none. The rectangle must lie inside
+// both surfaces.
 DisplayResult BltFast(Surface* destination, int32_t x, int32_t y, Surface* source,
                       const Rect* sourceRect, bool keyed);
 // The source colour key (low and high value; only low == high is supported).
+// GetColorKey answers DDERR_NOCOLORKEY when none was set.
 DisplayResult SetColorKey(Surface* surface, uint32_t low, uint32_t high);
 DisplayResult GetColorKey(Surface* surface, uint32_t* low, uint32_t* high);
 
