@@ -89,4 +89,28 @@ struct CursorView {
 };
 CursorView Cursor();
 
+// ---- Keyboard and mouse ----
+
+// Lets every key go, clears the failures and the event numbering and empties
+// the devices still alive. Tests call it before and after each test.
+void ResetInput();
+// Keys by keyboard scan code (extended keys with bit 7 set).
+void PressKey(int32_t scanCode);
+void ReleaseKey(int32_t scanCode);
+// Relative motion, wheel units (kWheelUnitsPerStep a notch) and the buttons
+// (0 left, 1 right, 2 middle), as the outside mouse would report them.
+void MoveMouse(int32_t dx, int32_t dy);
+void TurnWheel(int32_t units);
+void PressMouseButton(int32_t button);
+void ReleaseMouseButton(int32_t button);
+// Makes the input system, the keyboard or mouse devices, or the wheel's
+// granularity (a mouse without a wheel) fail from now on, or work again.
+void FailInputSystem(bool fail);
+void FailKeyboardDevice(bool fail);
+void FailMouseDevice(bool fail);
+void FailWheelGranularity(bool fail);
+// Input systems and devices made and not yet released.
+int32_t LiveInputSystems();
+int32_t LiveInputDevices();
+
 }  // namespace headless
