@@ -1,0 +1,262 @@
+// mouse: buffered mouse events made into a per-frame state: a position kept
+// inside the screen, the motion of the last read, the wheel and three buttons.
+//
+// The mouse is taken only while the screen has the focus and the caller has
+// not given it back. On a windowed screen the desktop's cursor is confined to
+// the screen's area, hidden, and moved along with the position, so that it
+// reappears where the player left it; on a full screen the device is taken
+// exclusively. Depends on: screen (window, size, placement, focus),
+// platform/input.h, platform/windows.h (the cursor).
+#include <algorithm>  // std::clamp
+#include <cstdint>
+
+#include "platform/input.h"                // the mouse device and its events
+#include "platform/windows.h"              // GetWindowRect, ClipCursor, ShowCursor, SetCursorPos
+#include "runtime/input/input.h"           // what this file implements
+#include "runtime/input/input_internal.h"  // UseInputLibrary, UnacquireMouse
+#include "runtime/screen/screen.h"         // the screen's window, size, placement and focus
+
+namespace {
+
+constexpr uint32_t kBufferedEvents = 24;
+
+struct MouseState {
+    int32_t x;  // 0 to screen width - 1
+    int32_t y;
+    int32_t motionX;  // of the last read
+    int32_t motionY;
+    int32_t wheel;  // device units of the last read
+    int32_t left;   // 1 down, 0 up
+    int32_t right;
+    int32_t middle;
+    int32_t granularity;  // device units per wheel step; 0 until first acquired
+};
+
+// 1: set up and acquire at the next read; 2: acquired.
+enum Acquisition : int32_t { SetUp = 1, Acquired = 2 };
+
+struct Mouse {
+    MouseState state{};
+    platform::InputDevice* device = nullptr;
+    bool started = false;  // holds a use of the input library
+    int32_t acquisition = SetUp;
+    bool released = false;      // the caller gave the mouse back
+    bool cursorVisible = true;  // false while this library hides the cursor
+    platform::MouseEvent events[kBufferedEvents]{};
+    platform::InputResult lastResult = platform::DI_OK;
+};
+
+Mouse mouse;
+
+int32_t Saturated(int64_t value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+// value kept within 0 to size - 1 (0 when there is no room at all).
+int32_t Within(int64_t value, int32_t size) {
+    if (value >= size) value = int64_t{size} - 1;
+    if (value < 0) value = 0;
+    return static_cast<int32_t>(value);
+}
+
+// The windowed screen's area on the desktop, from its window's outer
+// rectangle and the screen's placement in it.
+platform::Rect ScreenArea() {
+    platform::Rect window{0, 0, 0, 0};
+    platform::GetWindowRect(ScreenWindow(), &window);
+    platform::Rect insets = ScreenInsets();
+    platform::Rect area;
+    area.left = Saturated(int64_t{window.left} + insets.left);
+    area.top = Saturated(int64_t{window.top} + insets.top);
+    if (ScreenStretched()) {
+        area.right = Saturated(int64_t{window.right} - insets.right);
+        area.bottom = Saturated(int64_t{window.bottom} - insets.bottom);
+    } else {
+        area.right = Saturated(int64_t{area.left} + ScreenWidth());
+        area.bottom = Saturated(int64_t{area.top} + ScreenHeight());
+    }
+    return area;
+}
+
+// Binds the device to the screen window and takes it; on any failure the
+// next read tries again.
+void SetUpDevice() {
+    uint32_t level = platform::DISCL_FOREGROUND | (ScreenIsWindowed() ? platform::DISCL_NONEXCLUSIVE
+                                                                      : platform::DISCL_EXCLUSIVE);
+    if (platform::SetInputCooperativeLevel(mouse.device, ScreenWindow(), level) != platform::DI_OK)
+        return;
+    if (platform::SetBufferSize(mouse.device, kBufferedEvents) != platform::DI_OK) return;
+    if (platform::Acquire(mouse.device) != platform::DI_OK) return;
+    mouse.acquisition = Acquired;
+    uint32_t units = 0;
+    // A mouse without a wheel reports nothing on it: any granularity will do.
+    if (platform::GetWheelGranularity(mouse.device, &units) == platform::DI_OK)
+        mouse.state.granularity = Saturated(units);
+    else
+        mouse.state.granularity = 1;
+}
+
+// Gives the mouse back to the desktop; the acquisition stage stays, so a
+// later read takes the device again through its "not acquired" answer.
+void FreeMouse() {
+    if (!mouse.device) return;
+    if (ScreenIsWindowed()) platform::ClipCursor(nullptr);
+    if (!mouse.cursorVisible) {
+        platform::ShowCursor(true);
+        mouse.cursorVisible = true;
+    }
+    platform::Unacquire(mouse.device);
+}
+
+void UseEvents(uint32_t count) {
+    int64_t motionX = 0, motionY = 0, wheel = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        const platform::MouseEvent& event = mouse.events[i];
+        int32_t down = (event.data & 0x80) ? 1 : 0;
+        switch (event.offset) {
+            case platform::DIMOFS_X:
+                motionX += static_cast<int32_t>(event.data);
+                break;
+            case platform::DIMOFS_Y:
+                motionY += static_cast<int32_t>(event.data);
+                break;
+            case platform::DIMOFS_Z:
+                wheel += static_cast<int32_t>(event.data);
+                break;
+            case platform::DIMOFS_BUTTON0:
+                mouse.state.left = down;
+                break;
+            case platform::DIMOFS_BUTTON1:
+                mouse.state.right = down;
+                break;
+            case platform::DIMOFS_BUTTON2:
+                mouse.state.middle = down;
+                break;
+            default:  // a fourth button: not used
+                break;
+        }
+    }
+    mouse.state.motionX = Saturated(motionX);
+    mouse.state.motionY = Saturated(motionY);
+    mouse.state.wheel = Saturated(wheel);
+    mouse.state.x = Within(mouse.state.x + motionX, ScreenWidth());
+    mouse.state.y = Within(mouse.state.y + motionY, ScreenHeight());
+}
+
+}  // namespace
+
+void UnacquireMouse() {
+    if (mouse.device) platform::Unacquire(mouse.device);
+}
+
+int32_t OpenMouse() {
+    platform::InputSystem* system = UseInputLibrary(mouse.started);
+    if (!system) return 0;
+    // Opened already: it stays as it is, with its one device.
+    if (mouse.device) return 1;
+    mouse.device = platform::CreateInputDevice(system, platform::InputDeviceKind::Mouse);
+    if (!mouse.device) return 0;
+    mouse.cursorVisible = true;
+    mouse.acquisition = SetUp;
+    mouse.released = false;
+    return 1;
+}
+
+int32_t ReadMouse() {
+    mouse.state.motionX = mouse.state.motionY = mouse.state.wheel = 0;
+    if (!mouse.device) return 0;
+    if (mouse.released || !ScreenHasFocus()) {
+        FreeMouse();
+        return 0;
+    }
+    bool windowed = ScreenIsWindowed();
+    platform::Rect area{0, 0, 0, 0};
+    if (windowed) {
+        area = ScreenArea();
+        platform::ClipCursor(&area);
+        if (mouse.cursorVisible) {
+            platform::ShowCursor(false);
+            mouse.cursorVisible = false;
+        }
+    }
+    if (mouse.acquisition == SetUp) SetUpDevice();
+
+    uint32_t count = kBufferedEvents;
+    mouse.lastResult = platform::GetMouseData(mouse.device, mouse.events, &count);
+    switch (mouse.lastResult) {
+        case platform::DI_OK:
+            UseEvents(count);
+            if (windowed)
+                platform::SetCursorPos(Saturated(int64_t{area.left} + mouse.state.x),
+                                       Saturated(int64_t{area.top} + mouse.state.y));
+            return 1;
+        case platform::DI_BUFFEROVERFLOW:
+            // Releases may be among the lost events: the buttons the game acts
+            // on must not stay down for ever.
+            mouse.state.left = mouse.state.right = 0;
+            return 0;
+        case platform::DIERR_INPUTLOST:
+        case platform::DIERR_NOTACQUIRED:
+            if (ScreenHasFocus()) platform::Acquire(mouse.device);
+            return 0;
+        default:
+            return 0;
+    }
+}
+
+void SetMouseReleased(int32_t released) {
+    if (released == 1) {
+        mouse.acquisition = SetUp;
+        mouse.released = true;
+        FreeMouse();
+    } else {
+        mouse.released = false;
+    }
+}
+
+void CloseMouse() {
+    if (!mouse.started) return;
+    platform::ClipCursor(nullptr);
+    if (mouse.device) {
+        if (!mouse.cursorVisible) platform::ShowCursor(true);
+        platform::ReleaseInputDevice(mouse.device);
+    }
+    UnloadInputLibrary();
+    mouse = Mouse{};
+}
+
+int32_t MousePositionX() {
+    return mouse.state.x;
+}
+int32_t MousePositionY() {
+    return mouse.state.y;
+}
+int32_t MouseMotionX() {
+    return mouse.state.motionX;
+}
+int32_t MouseMotionY() {
+    return mouse.state.motionY;
+}
+
+int32_t MouseWheelSteps() {
+    int64_t granularity = mouse.state.granularity == 0 ? 1 : mouse.state.granularity;
+    return Saturated(int64_t{mouse.state.wheel} / granularity);
+}
+
+int32_t MouseButtonDown(int32_t button) {
+    switch (button) {
+        case 1:
+            return mouse.state.left;
+        case 2:
+            return mouse.state.right;
+        case 3:
+            return mouse.state.middle;
+        default:
+            return 0;
+    }
+}
+
+void SetMousePosition(int32_t x, int32_t y) {
+    mouse.state.x = x;
+    mouse.state.y = y;
+}
