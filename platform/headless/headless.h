@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display.h"  // PixelFormat
 #include "platform/system.h"
 #include "platform/windows.h"  // WindowHandle, Point, Rect
 
@@ -112,5 +113,48 @@ void FailWheelGranularity(bool fail);
 // Input systems and devices made and not yet released.
 int32_t LiveInputSystems();
 int32_t LiveInputDevices();
+
+// ---- Display ----
+
+// Releases every display device still alive and puts the display back to its
+// defaults: present, a 32-bit desktop with red in the high byte, nothing
+// shown, no full screen, no presents counted. ResetWindows calls it too.
+void ResetDisplay();
+// The desktop's pixel format by format code: 1 (8 bits, palette), 2 (16 bits
+// 5-5-5), 3 (16 bits 5-6-5), 4 and 5 (24 bits, red in the low or the high
+// byte), 6 and 7 (32 bits, red low or high). False for other codes. A full
+// screen of the desktop's depth gets its format; other depths get 8 bits, 5-6-5
+// or red high, and depths other than 8, 16, 24 and 32 are refused.
+bool SetDesktopPixelFormat(int32_t code);
+// Without a display no display device can be made.
+void SetDisplayAvailable(bool available);
+// Takes the display away: every surface but the system-memory ones is lost
+// until it is restored.
+void TakeSurfacesAway();
+
+// Pixels as shown: width x height in a format, rows of width x bytes per
+// pixel without padding, the top row first.
+struct Picture {
+    int32_t width = 0;
+    int32_t height = 0;
+    platform::PixelFormat format{0, 0, 0, 0};
+    std::vector<uint8_t> pixels;
+    // The pixel's value (little-endian, as in memory); 0 outside.
+    uint32_t Pixel(int32_t x, int32_t y) const;
+};
+// What the window's client area shows: a picture of its client size in the
+// desktop's format, 0 where nothing was shown. Empty when nothing was ever
+// shown in it, or the window is gone.
+Picture WindowPicture(platform::WindowHandle window);
+// Times pixels were shown in any window since the reset.
+int32_t WindowPresents();
+struct FullScreenView {
+    platform::WindowHandle window;  // 0: no full screen
+    int32_t width;                  // the size the program asked for
+    int32_t height;
+    Picture picture;   // the last one flipped to it, not scaled
+    int32_t presents;  // flips shown since the reset
+};
+FullScreenView FullScreen();
 
 }  // namespace headless

@@ -139,6 +139,7 @@ void SetCursorShape(int32_t shape) {
 namespace headless {
 
 void ResetWindows() {
+    ResetDisplay();  // the display is part of the desktop
     platform::ResetWindowSystem();
     desktop = Desktop{};
 }

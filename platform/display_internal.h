@@ -1,0 +1,121 @@
+// display_internal: what the common display files share (display_device.cpp,
+// surface.cpp, blit.cpp, gdi.cpp): the records behind the handles of display.h
+// and gdi.h, and the registry that tells a live handle from a stale one.
+//
+// Every handle that reaches the display or drawing calls is checked against
+// the registry first, so a released or made-up handle gets an error instead
+// of a stray memory access. Depends on: display.h, windows.h.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/display.h"  // PixelFormat, SurfaceKind, the result codes
+#include "platform/windows.h"  // WindowHandle, Rect
+
+namespace platform {
+
+struct DeviceContext;
+
+// The opaque pixels of a surface for keyed copies: per row, the runs of
+// pixels that differ from the colour key, as [start, end) columns.
+struct OpaqueRun {
+    int32_t start;
+    int32_t end;
+};
+struct RunCache {
+    bool built = false;
+    uint32_t version = 0;  // the surface version the runs describe
+    uint32_t key = 0;
+    uint32_t seenVersion = 0;        // version at the last keyed copy from the surface
+    std::vector<uint32_t> rowFirst;  // runs of row y: [rowFirst[y], rowFirst[y + 1])
+    std::vector<OpaqueRun> runs;
+};
+
+struct Surface {
+    DisplayDevice* device = nullptr;
+    SurfaceKind kind = SurfaceKind::OffScreen;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t pitch = 0;
+    int32_t bytesPerPixel = 0;
+    PixelFormat format{0, 0, 0, 0};
+    uint8_t* pixels = nullptr;  // pitch x height bytes; never moves while the surface lives
+    bool hasColorKey = false;
+    uint32_t colorKey = 0;
+    bool locked = false;
+    DeviceContext* context = nullptr;  // the one device context handed out
+    bool lost = false;
+    uint32_t version = 0;
+    Surface* backBuffer = nullptr;  // of a flipping primary
+    Surface* owner = nullptr;       // of a back buffer: its primary
+    Clipper* clipper = nullptr;
+    RunCache runs;
+};
+
+struct Clipper {
+    DisplayDevice* device = nullptr;
+    WindowHandle window = 0;
+};
+
+struct DisplayDevice {
+    uint32_t level = DDSCL_NORMAL;
+    WindowHandle window = 0;  // of the cooperative level
+    bool fullScreen = false;  // the backend shows `window` as the full screen
+    int32_t modeWidth = 0;    // 0: no mode set, the desktop's format
+    int32_t modeHeight = 0;
+    PixelFormat modeFormat{0, 0, 0, 0};
+    std::vector<Surface*> surfaces;  // back buffers included
+    std::vector<Clipper*> clippers;
+};
+
+// ---- The registry of live handles ----
+
+bool IsLiveDevice(const DisplayDevice* device);
+bool IsLiveSurface(const Surface* surface);
+bool IsLiveClipper(const Clipper* clipper);
+
+// ---- Surfaces (surface.cpp) ----
+
+// A new surface record with zeroed pixels, registered with its device; null
+// when the memory cannot be had.
+Surface* MakeSurface(DisplayDevice* device, SurfaceKind kind, int32_t width, int32_t height,
+                     const PixelFormat& format);
+// Frees the record, its pixels and its device context, and forgets it.
+void DestroySurface(Surface* surface);
+// A fresh version number: unique across every surface of the process, so
+// that a cache keyed on (surface, version) never matches a later surface
+// made at the same address.
+uint32_t NextSurfaceVersion();
+inline void SurfaceChanged(Surface* surface) {
+    surface->version = NextSurfaceVersion();
+}
+int32_t BytesPerPixel(const PixelFormat& format);
+// The bits of a pixel that hold colour: the channel masks, or every bit of
+// the pixel when the format has none (palette formats).
+uint32_t ColourBits(const PixelFormat& format);
+
+// ---- Copies (blit.cpp) ----
+
+// Sets every pixel of the rectangle (inside the surface) to the value.
+void FillPixels(Surface* surface, const Rect& rect, uint32_t value);
+
+// ---- Showing (display_device.cpp) ----
+
+// A surface that stands for the desktop of a windowed screen and has a
+// clipper with a window: copies onto it land in that window.
+bool ShowsInWindow(const Surface* surface);
+// The part of the surface that the clipper's window can show (its client
+// area, in desktop coordinates, cut to the surface); empty when the window is
+// gone or hidden.
+Rect WindowedClip(const Surface* surface);
+// Hands the rectangle of the surface (inside WindowedClip) to the backend to
+// show in the clipper's window.
+void ShowWindowedRegion(const Surface* surface, const Rect& region);
+
+// ---- Device contexts (gdi.cpp) ----
+
+// Frees a surface's device context, if one is out (the surface is going away).
+void DropSurfaceContext(Surface* surface);
+
+}  // namespace platform

@@ -1,0 +1,194 @@
+// display, headless: a desktop of a pixel format the test chooses, whose
+// windows and full screen keep what they were given to show, for tests to
+// read back.
+//
+// Each window's client area is a picture of its client size in the desktop's
+// format; a full screen is the last picture flipped to it, at the size the
+// program asked for (the scaling to the desktop is the real backend's
+// business). Depends on: backend.h (what it implements), display_system.h
+// (losing surfaces, releasing devices), windows.h (client sizes), headless.h.
+#include <algorithm>  // std::max, std::min
+#include <cstring>    // std::memcpy
+#include <map>
+
+#include "platform/backend.h"
+#include "platform/display_system.h"
+#include "platform/headless/headless.h"
+#include "platform/windows.h"
+
+namespace {
+
+using platform::PixelFormat;
+
+constexpr PixelFormat kFormats[] = {
+    {8, 0, 0, 0},                        // 1: palette
+    {16, 0x7C00, 0x03E0, 0x001F},        // 2: 5-5-5
+    {16, 0xF800, 0x07E0, 0x001F},        // 3: 5-6-5
+    {24, 0x0000FF, 0x00FF00, 0xFF0000},  // 4: red low
+    {24, 0xFF0000, 0x00FF00, 0x0000FF},  // 5: red high
+    {32, 0x0000FF, 0x00FF00, 0xFF0000},  // 6: red low
+    {32, 0xFF0000, 0x00FF00, 0x0000FF},  // 7: red high
+};
+
+struct Display {
+    bool available = true;
+    PixelFormat desktop = kFormats[6];
+    std::map<platform::WindowHandle, headless::Picture> windows;
+    int32_t windowPresents = 0;
+    platform::WindowHandle fullScreen = 0;
+    int32_t fullWidth = 0;
+    int32_t fullHeight = 0;
+    headless::Picture fullPicture;
+    int32_t fullPresents = 0;
+};
+
+Display display;
+
+int32_t BytesOf(const PixelFormat& format) {
+    return static_cast<int32_t>(format.bits / 8);
+}
+
+headless::Picture MakePicture(int32_t width, int32_t height, const PixelFormat& format) {
+    headless::Picture picture;
+    picture.width = std::max(width, 0);
+    picture.height = std::max(height, 0);
+    picture.format = format;
+    picture.pixels.assign(static_cast<size_t>(picture.width) * picture.height * BytesOf(format), 0);
+    return picture;
+}
+
+// Copies a width x height block into the picture at x, y, cut to it.
+void Paint(headless::Picture* picture, const uint8_t* from, int32_t pitch, int32_t width,
+           int32_t height, int32_t x, int32_t y) {
+    int32_t bytes = BytesOf(picture->format);
+    int32_t left = std::max(x, 0), top = std::max(y, 0);
+    int32_t right = std::min(x + width, picture->width);
+    int32_t bottom = std::min(y + height, picture->height);
+    for (int32_t row = top; row < bottom; ++row)
+        if (right > left)
+            std::memcpy(
+                picture->pixels.data() + (static_cast<size_t>(row) * picture->width + left) * bytes,
+                from + static_cast<size_t>(row - y) * pitch + static_cast<size_t>(left - x) * bytes,
+                static_cast<size_t>(right - left) * bytes);
+}
+
+}  // namespace
+
+namespace platform::backend {
+
+PixelFormat DesktopPixelFormat() {
+    return display.available ? display.desktop : PixelFormat{0, 0, 0, 0};
+}
+
+bool FullScreenPixelFormat(int32_t bits, PixelFormat* format) {
+    if (bits == static_cast<int32_t>(display.desktop.bits)) {
+        *format = display.desktop;
+        return true;
+    }
+    switch (bits) {
+        case 8:
+            *format = kFormats[0];
+            return true;
+        case 16:
+            *format = kFormats[2];
+            return true;
+        case 24:
+            *format = kFormats[4];
+            return true;
+        case 32:
+            *format = kFormats[6];
+            return true;
+        default:
+            return false;
+    }
+}
+
+void ShowInWindow(WindowHandle window, const PixelRegion& pixels, Point clientPosition) {
+    ++display.windowPresents;
+    Rect client{0, 0, 0, 0};
+    if (!GetClientRect(window, &client)) return;
+    headless::Picture& picture = display.windows[window];
+    if (picture.width != client.right || picture.height != client.bottom ||
+        picture.format.bits != pixels.format.bits) {
+        // The client area changed size: keep what still fits.
+        headless::Picture resized = MakePicture(client.right, client.bottom, pixels.format);
+        if (picture.format.bits == pixels.format.bits)
+            Paint(&resized, picture.pixels.data(), picture.width * BytesOf(picture.format),
+                  picture.width, picture.height, 0, 0);
+        picture = std::move(resized);
+    }
+    Paint(&picture, pixels.pixels, pixels.pitch, pixels.width, pixels.height, clientPosition.x,
+          clientPosition.y);
+}
+
+bool EnterFullScreen(WindowHandle window, int32_t width, int32_t height) {
+    if (display.fullScreen != window) display.fullPicture = headless::Picture{};
+    display.fullScreen = window;
+    display.fullWidth = width;
+    display.fullHeight = height;
+    return true;
+}
+
+void LeaveFullScreen(WindowHandle window) {
+    if (display.fullScreen != window) return;
+    display.fullScreen = 0;
+    display.fullWidth = 0;
+    display.fullHeight = 0;
+    display.fullPicture = headless::Picture{};
+}
+
+void ShowFullScreen(WindowHandle window, const PixelRegion& pixels) {
+    if (display.fullScreen != window) return;
+    ++display.fullPresents;
+    display.fullPicture = MakePicture(pixels.width, pixels.height, pixels.format);
+    Paint(&display.fullPicture, pixels.pixels, pixels.pitch, pixels.width, pixels.height, 0, 0);
+}
+
+}  // namespace platform::backend
+
+namespace headless {
+
+uint32_t Picture::Pixel(int32_t x, int32_t y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+    int32_t bytes = BytesOf(format);
+    const uint8_t* pixel = pixels.data() + (static_cast<size_t>(y) * width + x) * bytes;
+    uint32_t value = 0;
+    for (int32_t i = 0; i < bytes; ++i) value |= uint32_t{pixel[i]} << (8 * i);
+    return value;
+}
+
+void ResetDisplay() {
+    platform::ReleaseAllDisplayDevices();
+    display = Display{};
+}
+
+bool SetDesktopPixelFormat(int32_t code) {
+    if (code < 1 || code > 7) return false;
+    display.desktop = kFormats[code - 1];
+    return true;
+}
+
+void SetDisplayAvailable(bool available) {
+    display.available = available;
+}
+
+void TakeSurfacesAway() {
+    platform::LoseAllSurfaces();
+}
+
+Picture WindowPicture(platform::WindowHandle window) {
+    auto found = display.windows.find(window);
+    if (found == display.windows.end() || !platform::IsWindow(window)) return Picture{};
+    return found->second;
+}
+
+int32_t WindowPresents() {
+    return display.windowPresents;
+}
+
+FullScreenView FullScreen() {
+    return FullScreenView{display.fullScreen, display.fullWidth, display.fullHeight,
+                          display.fullPicture, display.fullPresents};
+}
+
+}  // namespace headless
