@@ -5,6 +5,7 @@
 #include <cstdlib>  // exit
 
 #include "runtime/core/text.h"      // StartTempStringBuffer, EndTempStringBuffer
+#include "runtime/screen/screen.h"  // EndScreenLibrary
 #include "runtime/window/window.h"  // the window and control libraries
 
 platform::Heap* ProgramHeap = nullptr;
@@ -43,6 +44,7 @@ void StartProgram() {
 
 void EndProgram() {
     EndWindowLibrary();
+    EndScreenLibrary();
     platform::DestroyHeap(ListHeap);
     ListHeap = nullptr;
 }

@@ -1,0 +1,120 @@
+// screen_internal: the screen library's state record and the routines its
+// files share.
+//
+// One record for the whole process: the display device, the hidden window and
+// the screen window, the surfaces of the open screen, its size and format, the
+// windowed screen's placement, the drawing state of the back buffer, the
+// focus-loss routine, the frame pacing, the sprite registry, the blend table
+// and the work surface. The library's own sources share it; tests reach it
+// here. Depends on: core (object tables), platform/display.h,
+// platform/windows.h.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/display.h"                // DisplayDevice, Surface, Clipper, LockedSurface
+#include "platform/windows.h"                // WindowHandle, WindowProc, Rect
+#include "runtime/core/objects.h"            // ObjectTable
+#include "runtime/drawing/drawing_output.h"  // DrawingOutput
+
+// Who holds the back buffer for drawing.
+enum class ScreenDrawing { None, Locked, Context };
+
+// The pacing of windowed presents.
+struct FrameLimit {
+    int32_t rate;        // frames a second; 0 for none
+    bool setByWindowed;  // OpenWindowedScreen set it, CloseCurrentScreen clears it
+    int64_t period;      // counter ticks between presents
+    uint64_t last;       // the counter at the last present
+    bool resynchronise;  // the next wait starts from its own first reading
+};
+
+constexpr int32_t kBlendLevels = 256;
+
+struct ScreenState {
+    bool started;  // InitScreenLibrary got as far as the device (EndScreenLibrary undoes it)
+
+    platform::DisplayDevice* device;
+    int32_t deviceUsers;
+    platform::WindowHandle hiddenWindow;  // created once; 0 before
+    bool hiddenWindowCreated;
+    platform::WindowHandle fallbackWindow;  // the hidden window, once the library started
+    platform::WindowHandle screenWindow;    // the hidden window or a windowed screen's window
+
+    platform::Surface* primary;
+    platform::Surface* backBuffer;
+    platform::Clipper* clipper;
+
+    int32_t width;
+    int32_t height;
+    int32_t openedWidth;  // non-zero while a screen is open
+    int32_t openedHeight;
+    int32_t depth;
+    int32_t pixelFormat;  // 1 to 7
+    bool windowed;
+    bool active;
+    bool cursorHidden;  // a full screen took the cursor away and owes it back
+    void (*present)();
+
+    // A windowed screen's placement: the caller's offsets and stretch flag,
+    // and the insets of the back buffer inside the window's outer rectangle.
+    int32_t leftOffset;
+    int32_t topOffset;
+    int32_t rightOffset;
+    int32_t bottomOffset;
+    bool stretch;
+    platform::Rect insets;
+
+    // The back buffer handed to the drawing library.
+    ScreenDrawing drawing;
+    platform::DeviceContext* drawingContext;
+    DrawingOutput output;
+
+    void (*lostFocus)();
+    bool lostFocusDone;
+
+    FrameLimit frameLimit;
+
+    ObjectTable* sprites;
+    // blend[v][j] = v * 256 / (65280 / (j + 1)): v weighed by j out of 255.
+    int32_t blend[kBlendLevels][kBlendLevels];
+    platform::Surface* workSurface;
+    int32_t workWidth;
+    int32_t workHeight;
+};
+
+// The library's one state record (zero before the start and after the end).
+ScreenState& Screen();
+
+// The window procedure of the hidden window.
+intptr_t HiddenWindowProc(platform::WindowHandle window, uint32_t message, uintptr_t wParam,
+                          intptr_t lParam);
+// The procedure installed on a windowed screen's window; it hands on to the
+// procedure the window had before.
+intptr_t ScreenWindowProc(platform::WindowHandle window, uint32_t message, uintptr_t wParam,
+                          intptr_t lParam);
+
+platform::DisplayDevice* LoadDirectDraw();
+void UnloadDirectDraw();
+void ReleaseScreenObjects();
+void BlackenBuffers();
+void ReadScreenPixelFormat();
+// The pixel format code of a screen of that depth and format.
+int32_t PixelFormatCode(int32_t depth, const platform::PixelFormat& format);
+void ComputeWindowInsets();
+// Where the back buffer goes in the window (desktop coordinates) and what of
+// it is copied.
+void PlaceBackBuffer(platform::Rect* destination, platform::Rect* source);
+void RepaintWindowedScreen();
+// Ends whatever drawing access to the back buffer is held.
+void EndScreenDrawing();
+
+// The present steps of a full and of a windowed screen.
+void FlipFullScreen();
+void BlitWindowedScreen();
+void WaitFrameTick();
+
+// Saving sprite pixels before the display may be taken away, and putting them
+// back once the surfaces exist again.
+void BackUpAllSprites();
+void RestoreAllSprites();
