@@ -3,7 +3,8 @@
 // Video starts on first need (a window to show, a message box, the desktop's
 // size). Each shown top-level window has an SDL window; the other files find it
 // here. Every SDL event passes through TranslateEvent, the one place where the
-// outside becomes messages (and, later, input device data). Depends on: SDL2,
+// outside becomes messages and input device data. Each SDL window has a
+// renderer that shows the display's pixels in it. Depends on: SDL2,
 // windows.h.
 #pragma once
 
@@ -36,5 +37,18 @@ bool IsWarpEcho(Point desktopPosition, uint32_t timestamp);
 
 // Turns one SDL event into messages; true when anything was delivered.
 bool TranslateEvent(const SDL_Event& event);
+
+// Shows or hides SDL's cursor as the common code and the full screen want it.
+void ApplyCursorVisibility();
+// Tells SDL again where and how large a window is, as last reported or told:
+// after the full screen, whose place and size were not the window's own.
+void ResyncMirror(WindowHandle window);
+
+// Presenting (sdl_display.cpp). A renderer for a new SDL window, made while
+// it is still hidden; and its end, before the window is destroyed.
+void AttachPresenter(WindowHandle window, SDL_Window* sdl);
+void DetachPresenter(WindowHandle window);
+// From EnterFullScreen to LeaveFullScreen: the cursor stays hidden.
+bool FullScreenOpen();
 
 }  // namespace platform::sdl

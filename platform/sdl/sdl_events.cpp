@@ -2,12 +2,15 @@
 // window code: window changes, keys and the mouse.
 //
 // Every event passes through TranslateEvent, in arrival order, so that one
-// place sees all the outside input (the keyboard and mouse devices are to be
-// fed from here too). Depends on: SDL2, windows.h, window_system.h, backend.h,
-// sdl_keys.h.
+// place sees all the outside input: it becomes messages for the windows and
+// data for the keyboard and mouse devices. An exclusive mouse device puts SDL
+// in relative mouse mode. Depends on: SDL2, windows.h, window_system.h,
+// input.h, input_system.h, backend.h, sdl_keys.h.
 #include <SDL.h>
 
 #include "platform/backend.h"
+#include "platform/input.h"         // the Feed functions
+#include "platform/input_system.h"  // ExclusiveMouseWindow
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/system.h"         // Sleep, for a wait with no display
@@ -33,6 +36,8 @@ constexpr int32_t kWheelDelta = 120;  // one notch
 
 // The mouse buttons as of the last event seen, in SDL's mask.
 uint32_t buttonsDown = 0;
+// Whether SDL was last asked for relative mouse mode.
+bool relativeMouse = false;
 
 // The window that a top-level window's input goes to, 0 when it takes none: a
 // disabled window (under a message box) ignores the user.
@@ -56,12 +61,12 @@ uintptr_t MouseKeyFlags(uint32_t buttons) {
 
 bool TranslateKey(const SDL_KeyboardEvent& event) {
     bool down = event.type == SDL_KEYDOWN;
-    // The keyboard device will be fed here (input code, down), before the
-    // window's enabled state is asked: it reads the keys by itself.
-    WindowHandle top = InputTarget(WindowOfSdlId(event.windowID));
-    if (top == 0) return false;
     KeyCode key = KeyFromScancode(event.keysym.scancode, (event.keysym.mod & KMOD_NUM) != 0);
     if (key.virtualKey == 0) return false;  // not a key of a PC keyboard
+    // The keyboard device reads the keys by itself, whatever window's state.
+    FeedKey(key.inputCode, down);
+    WindowHandle top = InputTarget(WindowOfSdlId(event.windowID));
+    if (top == 0) return false;
     bool alt = (event.keysym.mod & KMOD_ALT) != 0;
     // With Alt held, and for Alt itself and F10, a PC sends the system keys.
     bool system = alt || key.virtualKey == VK_MENU || key.virtualKey == kVkF10;
@@ -92,8 +97,9 @@ bool TranslateMotion(const SDL_MouseMotionEvent& event) {
     WindowHandle top = WindowOfSdlId(event.windowID);
     Point origin = ClientOrigin(top);
     Point desktop{origin.x + event.x, origin.y + event.y};
+    // The device reports what the user moved, not the program's own moves.
     if (IsWarpEcho(desktop, event.timestamp)) return false;
-    // The mouse device will be fed here (event.xrel, event.yrel).
+    FeedMouseMotion(event.xrel, event.yrel);
     DesktopCursorMoved(desktop);
     Point point{event.x, event.y};
     WindowHandle target = MouseTarget(top, &point);
@@ -109,7 +115,10 @@ bool TranslateButton(const SDL_MouseButtonEvent& event) {
     } else {
         buttonsDown &= ~SDL_BUTTON(event.button);
     }
-    // The mouse device will be fed here (event.button, down).
+    // The device has the three buttons of a PC mouse.
+    if (event.button == SDL_BUTTON_LEFT) FeedMouseButton(0, down);
+    if (event.button == SDL_BUTTON_RIGHT) FeedMouseButton(1, down);
+    if (event.button == SDL_BUTTON_MIDDLE) FeedMouseButton(2, down);
     uint32_t message = 0;
     uintptr_t xButton = 0;
     switch (event.button) {
@@ -140,10 +149,10 @@ bool TranslateButton(const SDL_MouseButtonEvent& event) {
 }
 
 bool TranslateWheel(const SDL_MouseWheelEvent& event) {
-    // The mouse device will be fed here (event.y notches).
+    int32_t sign = event.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+    FeedMouseWheel(sign * event.y * static_cast<int32_t>(kWheelUnitsPerStep));
     WindowHandle top = InputTarget(WindowOfSdlId(event.windowID));
     if (top == 0) return false;
-    int32_t sign = event.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
     // The wheel goes to the focus; its point is on the desktop.
     WindowHandle focus = GetFocus();
     WindowHandle target = (focus == top || IsChild(top, focus)) ? focus : top;
@@ -162,6 +171,16 @@ bool TranslateWheel(const SDL_MouseWheelEvent& event) {
         delivered = true;
     }
     return delivered;
+}
+
+// An exclusive mouse (a full screen's) reports motion without a cursor that
+// stops at the desktop's edges: SDL's relative mode, while it is acquired.
+void FollowExclusiveMouse() {
+    WindowHandle window = ExclusiveMouseWindow();
+    bool wanted = window != 0 && SdlWindowOf(window) != nullptr;
+    if (wanted == relativeMouse) return;
+    relativeMouse = wanted;
+    SDL_SetRelativeMouseMode(wanted ? SDL_TRUE : SDL_FALSE);
 }
 
 }  // namespace
@@ -203,6 +222,7 @@ void PumpEvents(int32_t waitMilliseconds) {
         if (waitMilliseconds != 0) Sleep(waitMilliseconds > 0 ? waitMilliseconds : 10);
         return;
     }
+    sdl::FollowExclusiveMouse();
     uint32_t start = SDL_GetTicks();
     for (;;) {
         // One pump, then only what had arrived: a flood of motion cannot keep

@@ -145,6 +145,7 @@ void DropMirror(WindowHandle window) {
         if (state.mirrors[i].window != window) continue;
         SDL_Window* sdl = state.mirrors[i].sdl;
         state.mirrors.erase(state.mirrors.begin() + static_cast<std::ptrdiff_t>(i));
+        DetachPresenter(window);  // its renderer must go before its window
         SDL_DestroyWindow(sdl);
         return;
     }
@@ -162,6 +163,8 @@ Mirror* CreateMirror(WindowHandle window, uint32_t style, const std::string& tit
     if (sdl == nullptr) return nullptr;
     state.mirrors.push_back(Mirror{window, sdl, SDL_GetWindowID(sdl), title, x, y, width, height,
                                    false, false, resizable, bordered});
+    // While it is hidden: a renderer may have to remake the window.
+    AttachPresenter(window, sdl);
     return &state.mirrors.back();
 }
 
@@ -176,7 +179,7 @@ bool StartVideo() {
             state.video = VideoState::Started;
             // Key messages are complete on their own; no text input or IME.
             SDL_StopTextInput();
-            SDL_ShowCursor(state.cursor.visible ? SDL_ENABLE : SDL_DISABLE);
+            ApplyCursorVisibility();
             ApplyCursorShape();
         } else {
             state.video = VideoState::Failed;
@@ -187,6 +190,21 @@ bool StartVideo() {
 
 bool VideoStarted() {
     return state.video == VideoState::Started;
+}
+
+void ApplyCursorVisibility() {
+    if (!VideoStarted()) return;
+    bool visible = state.cursor.visible && !FullScreenOpen();
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void ResyncMirror(WindowHandle window) {
+    Mirror* mirror = FindMirror(window);
+    if (mirror == nullptr) return;
+    SDL_SetWindowBordered(mirror->sdl, mirror->bordered ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowSize(mirror->sdl, mirror->width > 0 ? mirror->width : 1,
+                      mirror->height > 0 ? mirror->height : 1);
+    SDL_SetWindowPosition(mirror->sdl, mirror->x, mirror->y);
 }
 
 SDL_Window* SdlWindowOf(WindowHandle window) {
@@ -364,6 +382,7 @@ void WindowChanged(WindowHandle window) {
 }
 
 void WindowDestroyed(WindowHandle window) {
+    LeaveFullScreen(window);  // a full screen that is gone gives the cursor back
     sdl::DropMirror(window);
 }
 
@@ -397,7 +416,7 @@ int32_t DesktopHeight() {
 
 void ShowCursor(bool visible) {
     state.cursor.visible = visible;
-    if (sdl::VideoStarted()) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+    sdl::ApplyCursorVisibility();
 }
 
 void MoveCursor(Point position) {

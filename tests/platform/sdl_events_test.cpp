@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/input.h"
+#include "platform/input_system.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/window_system.h"
 #include "platform/windows.h"
@@ -39,11 +41,15 @@ class SdlBackend : public ::testing::Test {
     }
     void SetUp() override {
         ResetWindowSystem();
+        ResetInputSystem();
         UnregisterWindowClass("SdlTest");
         ASSERT_TRUE(RegisterWindowClass("SdlTest", RecordingProc, 0));
         sent.clear();
     }
-    void TearDown() override { ResetWindowSystem(); }
+    void TearDown() override {
+        ResetInputSystem();
+        ResetWindowSystem();
+    }
 
     // A shown, captioned window whose client area is at (100, 80), 320x200.
     WindowHandle Open(uint32_t style = WS_CAPTION | WS_SYSMENU) {
@@ -335,6 +341,140 @@ TEST_F(SdlBackend, WaitingEndsOnAnEventOrTheTimeOut) {
     start = SDL_GetTicks();
     EXPECT_TRUE(WaitMessage(5000));
     EXPECT_LT(SDL_GetTicks() - start, 1000u);
+}
+
+// The input devices read what the pump feeds them. They are bound to the
+// window in the background, so that the desktop's focus plays no part here.
+class SdlInput : public SdlBackend {
+  protected:
+    void SetUp() override {
+        SdlBackend::SetUp();
+        window = Open();
+        system = CreateInputSystem();
+        ASSERT_NE(system, nullptr);
+        keyboard = Device(InputDeviceKind::Keyboard);
+        mouse = Device(InputDeviceKind::Mouse);
+        ASSERT_EQ(SetBufferSize(mouse, 32), DI_OK);
+        ASSERT_EQ(Acquire(keyboard), DI_OK);
+        ASSERT_EQ(Acquire(mouse), DI_OK);
+    }
+    void TearDown() override {
+        ReleaseInputDevice(keyboard);
+        ReleaseInputDevice(mouse);
+        ReleaseInputSystem(system);
+        SdlBackend::TearDown();
+    }
+    InputDevice* Device(InputDeviceKind kind) {
+        InputDevice* device = CreateInputDevice(system, kind);
+        EXPECT_NE(device, nullptr);
+        EXPECT_EQ(SetInputCooperativeLevel(device, window, DISCL_NONEXCLUSIVE | DISCL_BACKGROUND),
+                  DI_OK);
+        return device;
+    }
+    std::vector<MouseEvent> MouseEvents() {
+        MouseEvent events[32];
+        uint32_t count = 32;
+        EXPECT_EQ(GetMouseData(mouse, events, &count), DI_OK);
+        return std::vector<MouseEvent>(events, events + count);
+    }
+    void PushMotion(int x, int y, int dx, int dy) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.windowID = IdOf(window);
+        event.motion.x = x;
+        event.motion.y = y;
+        event.motion.xrel = dx;
+        event.motion.yrel = dy;
+        SDL_PushEvent(&event);
+    }
+    void PushButton(bool down, uint8_t button) {
+        SDL_Event event{};
+        event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        event.button.windowID = IdOf(window);
+        event.button.button = button;
+        SDL_PushEvent(&event);
+    }
+    void PushWheel(int y, bool flipped) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEWHEEL;
+        event.wheel.windowID = IdOf(window);
+        event.wheel.y = y;
+        event.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
+        SDL_PushEvent(&event);
+    }
+
+    WindowHandle window = 0;
+    InputSystem* system = nullptr;
+    InputDevice* keyboard = nullptr;
+    InputDevice* mouse = nullptr;
+};
+
+TEST_F(SdlInput, KeysReachTheKeyboardByInputCode) {
+    PushKey(window, true, SDL_SCANCODE_ESCAPE);
+    PushKey(window, true, SDL_SCANCODE_RCTRL, KMOD_RCTRL);
+    PushKey(window, true, SDL_SCANCODE_KP_ENTER);
+    PushKey(window, true, SDL_SCANCODE_UP);
+    PushKey(window, true, SDL_SCANCODE_KP_8);  // Num Lock off: still the keypad's own code
+    PushKey(window, true, SDL_SCANCODE_SPACE);
+    PushKey(window, false, SDL_SCANCODE_SPACE);
+    PushKey(window, true, SDL_SCANCODE_AUDIOPLAY);  // no PC key
+    Drain();
+    uint8_t keys[256];
+    ASSERT_EQ(GetKeyboardState(keyboard, keys), DI_OK);
+    std::vector<int> down;
+    for (int code = 0; code < 256; ++code) {
+        if (keys[code] != 0) {
+            EXPECT_EQ(keys[code], 0x80) << code;
+            down.push_back(code);
+        }
+    }
+    EXPECT_EQ(down, (std::vector<int>{0x01, 0x48, 0x9C, 0x9D, 0xC8}));
+
+    // A window under a message box takes no key messages, but the keyboard
+    // still hears the keys.
+    EnableWindow(window, false);
+    PushKey(window, false, SDL_SCANCODE_ESCAPE);
+    EXPECT_TRUE(Drain().empty());
+    ASSERT_EQ(GetKeyboardState(keyboard, keys), DI_OK);
+    EXPECT_EQ(keys[0x01], 0);
+}
+
+TEST_F(SdlInput, TheMouseGetsMotionWheelAndThreeButtons) {
+    PushMotion(20, 30, 3, -2);
+    PushWheel(1, false);
+    PushWheel(2, true);  // a flipped wheel turned away is a turn towards the user
+    PushButton(true, SDL_BUTTON_LEFT);
+    PushButton(true, SDL_BUTTON_RIGHT);
+    PushButton(true, SDL_BUTTON_MIDDLE);
+    PushButton(true, SDL_BUTTON_X1);  // no such button on the device
+    PushButton(false, SDL_BUTTON_LEFT);
+    Drain();
+    struct Expected {
+        uint32_t offset;
+        int32_t data;
+    };
+    const Expected expected[] = {
+        {DIMOFS_X, 3},          {DIMOFS_Y, -2},         {DIMOFS_Z, 120},        {DIMOFS_Z, -240},
+        {DIMOFS_BUTTON0, 0x80}, {DIMOFS_BUTTON1, 0x80}, {DIMOFS_BUTTON2, 0x80}, {DIMOFS_BUTTON0, 0},
+    };
+    std::vector<MouseEvent> events = MouseEvents();
+    ASSERT_EQ(events.size(), std::size(expected));
+    for (size_t i = 0; i < events.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(events[i].offset, expected[i].offset);
+        EXPECT_EQ(static_cast<int32_t>(events[i].data), expected[i].data);
+    }
+}
+
+TEST_F(SdlInput, TheProgramsOwnCursorMoveIsNoMotion) {
+    SetCursorPos(150, 130);      // client 50, 50
+    PushMotion(50, 50, 30, 20);  // the move coming back
+    PushMotion(52, 50, 2, 0);    // the user
+    Drain();
+    std::vector<MouseEvent> events = MouseEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].offset, DIMOFS_X);
+    EXPECT_EQ(events[0].data, 2u);
 }
 
 }  // namespace
