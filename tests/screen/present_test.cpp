@@ -1,0 +1,242 @@
+// Presenting: the pacing of windowed presents, focus loss of a full screen,
+// the recovery after a lost flip, and the session lock of a windowed screen.
+#include <vector>
+
+#include "platform/input_system.h"  // ExclusiveMouseWindow
+#include "platform/system.h"
+#include "runtime/input/input.h"
+#include "tests/screen/screen_fixture.h"
+
+namespace {
+
+using platform::WindowHandle;
+
+constexpr uint64_t kFrequency = 3579545;  // ticks a second
+constexpr uint64_t kPeriod = 58681;       // kFrequency / 61
+constexpr uint64_t kMillisecond = kFrequency / 1000;
+
+class PresentTest : public ScreenTest {
+  protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        headless::SetPerformanceFrequency(kFrequency);
+    }
+    // Counter ticks that the next present takes.
+    static uint64_t TimePresent() {
+        uint64_t before = platform::PerformanceCounter();
+        PresentFrame();
+        return platform::PerformanceCounter() - before;
+    }
+};
+
+TEST_F(PresentTest, WindowedPresentsAreAtLeastOnePeriodApartAndMostlySlept) {
+    WindowHandle window = OpenWindowed();
+    EXPECT_EQ(Screen().frameLimit.period, static_cast<int64_t>(kPeriod));
+    int32_t shown = headless::WindowPresents();
+
+    // The first present after the limit was set waits a whole period.
+    uint64_t first = TimePresent();
+    EXPECT_GT(first, kPeriod);
+    uint64_t start = platform::PerformanceCounter();
+    uint64_t slept = headless::SleptMilliseconds();
+    for (int i = 0; i < 3; ++i) {
+        uint64_t took = TimePresent();
+        EXPECT_GT(took, kPeriod);
+        EXPECT_LE(took, kPeriod + kMillisecond + 1);
+    }
+    // Only the last stretch of each wait is spent watching the counter.
+    EXPECT_GE(headless::SleptMilliseconds() - slept, 3u * 14u);
+    EXPECT_GT(platform::PerformanceCounter() - start, 3 * kPeriod);
+    EXPECT_EQ(headless::WindowPresents(), shown + 4);
+
+    // A frame that took longer than the period is presented at once.
+    headless::AdvanceClocks(20);
+    EXPECT_EQ(TimePresent(), 0u);
+    EXPECT_NE(headless::WindowPicture(window).width, 0);
+}
+
+TEST_F(PresentTest, PacingStartsAfreshAfterANewLimitOrACounterGoingBack) {
+    OpenWindowed();
+    TimePresent();
+    headless::AdvanceClocks(100);
+    EXPECT_EQ(TimePresent(), 0u);
+    headless::AdvanceClocks(100);
+    ASSERT_EQ(SetFrameLimit(60), 1);
+    EXPECT_GT(TimePresent(), kPeriod);  // measured from this present, not the last
+
+    headless::SetPerformanceCounter(1000);  // behind the last present
+    uint64_t took = TimePresent();
+    EXPECT_GT(took, kPeriod);
+    EXPECT_LE(took, kPeriod + kMillisecond + 1);
+}
+
+TEST_F(PresentTest, CounterPassingAPowerOfTwoAddsNoWait) {
+    OpenWindowed();
+    // The frame's work carries the counter across 2^31 or 2^32: the present
+    // still comes one period after the last one, not a period after the crossing.
+    for (uint64_t boundary : {uint64_t{1} << 31, uint64_t{1} << 32}) {
+        SCOPED_TRACE(boundary);
+        headless::SetPerformanceCounter(boundary - kPeriod - 10000);
+        ASSERT_EQ(SetFrameLimit(60), 1);
+        TimePresent();
+        uint64_t last = platform::PerformanceCounter();
+        ASSERT_LT(last, boundary);
+        headless::SetPerformanceCounter(boundary + 100);
+        PresentFrame();
+        uint64_t interval = platform::PerformanceCounter() - last;
+        EXPECT_GT(interval, kPeriod);
+        EXPECT_LE(interval, kPeriod + kMillisecond + 1);
+    }
+}
+
+TEST_F(PresentTest, FrameLimitRefusesWhatItCannotPace) {
+    OpenWindowed();
+    EXPECT_EQ(SetFrameLimit(-1), 0);
+    EXPECT_EQ(Screen().frameLimit.rate, 60);
+    headless::SetPerformanceFrequency(0);
+    EXPECT_EQ(SetFrameLimit(30), 0);
+    EXPECT_EQ(Screen().frameLimit.rate, 60);
+    EXPECT_EQ(TimePresent(), 0u);  // no counter: no pacing, and no hang
+    headless::SetPerformanceFrequency(kFrequency);
+    ASSERT_EQ(SetFrameLimit(0), 1);
+    EXPECT_EQ(TimePresent(), 0u);  // no limit
+}
+
+int lostFocusRuns = 0;
+void CountLostFocus() {
+    ++lostFocusRuns;
+}
+
+TEST_F(PresentTest, FullScreenFocusLossRunsTheRoutineOncePerLoss) {
+    OpenFull();
+    WindowHandle hidden = ScreenWindow();
+    lostFocusRuns = 0;
+    Screen().lostFocus = CountLostFocus;
+
+    platform::SendMessage(hidden, platform::WM_KEYUP, platform::VK_SPACE, 0);
+    EXPECT_EQ(lostFocusRuns, 0);
+    platform::SendMessage(hidden, platform::WM_KEYUP, platform::VK_TAB, 0);
+    platform::SendMessage(hidden, platform::WM_SYSKEYUP, platform::VK_MENU, 0);
+    EXPECT_EQ(lostFocusRuns, 1);
+    EXPECT_EQ(ScreenHasFocus(), 1);  // a key alone does not take the focus
+
+    WindowHandle other = headless::CreateOtherProgramWindow("other");
+    headless::GiveDesktopFocus(other);
+    EXPECT_EQ(lostFocusRuns, 1);  // already ran for this loss
+    EXPECT_EQ(ScreenHasFocus(), 0);
+
+    headless::GiveDesktopFocus(hidden);
+    EXPECT_EQ(ScreenHasFocus(), 1);
+    headless::GiveDesktopFocus(other);
+    EXPECT_EQ(lostFocusRuns, 2);
+    platform::SendMessage(hidden, platform::WM_KEYUP, platform::VK_TAB, 0);
+    EXPECT_EQ(lostFocusRuns, 2);
+}
+
+TEST_F(PresentTest, LosingTheFocusBacksTheSpritesUpAndGivesUpTheMouse) {
+    ASSERT_EQ(OpenMouse(), 1);
+    OpenFull();
+    SpriteRecord* sprite = MakeSprite(0, 5, 3, 0x5A);
+    ReadMouse();
+    EXPECT_EQ(platform::ExclusiveMouseWindow(), ScreenWindow());
+
+    platform::SendMessage(ScreenWindow(), platform::WM_ACTIVATE, platform::WA_INACTIVE, 0);
+    EXPECT_EQ(platform::ExclusiveMouseWindow(), 0);
+    ASSERT_NE(sprite->backup, nullptr);
+    int32_t rowBytes;
+    std::memcpy(&rowBytes, sprite->backup, sizeof rowBytes);
+    ASSERT_GE(rowBytes, 5 * 4);
+    for (int32_t y = 0; y < 3; ++y)
+        for (int32_t i = 0; i < 5 * 4; ++i)
+            ASSERT_EQ(sprite->backup[sizeof rowBytes + y * rowBytes + i], 0x5A);
+    CloseMouse();
+}
+
+TEST_F(PresentTest, InactiveFullScreenOnlyPumpsMessages) {
+    OpenFull();
+    headless::GiveDesktopFocus(headless::CreateOtherProgramWindow("other"));
+    int32_t presents = headless::FullScreen().presents;
+    platform::PostMessage(0, platform::WM_USER, 0, 0);
+    PresentFrame();
+    platform::Message message;
+    EXPECT_FALSE(platform::PeekMessage(&message, false));
+    EXPECT_EQ(headless::FullScreen().presents, presents);
+    EXPECT_EQ(ScreenHasFocus(), 0);
+
+    headless::GiveDesktopFocus(ScreenWindow());
+    PresentFrame();
+    EXPECT_EQ(headless::FullScreen().presents, presents + 1);
+}
+
+TEST_F(PresentTest, WindowedScreenWithoutTheForegroundHasNoFocusButStillPresents) {
+    WindowHandle window = OpenWindowed();
+    headless::GiveDesktopFocus(window);
+    EXPECT_EQ(ScreenHasFocus(), 1);
+    headless::GiveDesktopFocus(headless::CreateOtherProgramWindow("other"));
+    EXPECT_EQ(ScreenHasFocus(), 0);
+    int32_t shown = headless::WindowPresents();
+    PresentFrame();
+    EXPECT_EQ(headless::WindowPresents(), shown + 1);
+}
+
+TEST_F(PresentTest, LostFlipRestoresTheDisplayAndTheSpritePixels) {
+    OpenFull();
+    // An odd width: the saved rows and the sprite's rows differ in length.
+    SpriteRecord* odd = MakeSprite(0, 5, 3, 0x21);
+    SpriteRecord* wide = MakeSprite(1, 40, 7, 0x42);
+    std::vector<uint8_t> oddPixels = Pixels(odd->surface);
+    std::vector<uint8_t> widePixels = Pixels(wide->surface);
+    int32_t presents = headless::FullScreen().presents;
+
+    WindowHandle other = headless::CreateOtherProgramWindow("other");
+    headless::GiveDesktopFocus(other);
+    headless::TakeSurfacesAway();
+    headless::GiveDesktopFocus(ScreenWindow());
+
+    PresentFrame();  // the flip finds the surfaces lost: recovery, nothing shown
+    EXPECT_EQ(headless::FullScreen().presents, presents);
+    EXPECT_EQ(headless::FullScreen().window, ScreenWindow());
+    EXPECT_EQ(platform::IsLost(Screen().primary), platform::DD_OK);
+    EXPECT_EQ(Pixels(odd->surface), oddPixels);
+    EXPECT_EQ(Pixels(wide->surface), widePixels);
+    EXPECT_EQ(odd->backup, nullptr);
+    EXPECT_EQ(wide->backup, nullptr);
+
+    PresentFrame();
+    EXPECT_EQ(headless::FullScreen().presents, presents + 1);
+
+    // Lost without a backup (no focus loss seen): the surfaces come back empty.
+    headless::TakeSurfacesAway();
+    PresentFrame();
+    EXPECT_EQ(platform::IsLost(odd->surface), platform::DD_OK);
+    EXPECT_EQ(Pixels(odd->surface), std::vector<uint8_t>(oddPixels.size(), 0));
+}
+
+TEST_F(PresentTest, SessionLockAndUnlockKeepTheSpritePixels) {
+    WindowHandle window = OpenWindowed();
+    SpriteRecord* sprite = MakeSprite(3, 7, 5, 0x37);
+    std::vector<uint8_t> pixels = Pixels(sprite->surface);
+
+    EXPECT_EQ(platform::SendMessage(window, platform::WM_WTSSESSION_CHANGE,
+                                    platform::WTS_SESSION_LOCK, 0),
+              0);
+    EXPECT_NE(sprite->backup, nullptr);
+    headless::TakeSurfacesAway();
+    EXPECT_EQ(platform::SendMessage(window, platform::WM_WTSSESSION_CHANGE,
+                                    platform::WTS_SESSION_UNLOCK, 0),
+              0);
+    EXPECT_EQ(platform::IsLost(Screen().primary), platform::DD_OK);
+    EXPECT_EQ(platform::IsLost(Screen().backBuffer), platform::DD_OK);
+    EXPECT_EQ(Pixels(sprite->surface), pixels);
+    EXPECT_EQ(sprite->backup, nullptr);
+}
+
+TEST_F(PresentTest, HiddenWindowIgnoresCloseAndPaintsNothing) {
+    WindowHandle hidden = ScreenWindow();
+    EXPECT_EQ(platform::SendMessage(hidden, platform::WM_CLOSE, 0, 0), 0);
+    EXPECT_TRUE(platform::IsWindow(hidden));
+    EXPECT_EQ(platform::SendMessage(hidden, platform::WM_PAINT, 0, 0), 1);
+    EXPECT_EQ(platform::SendMessage(hidden, platform::WM_ERASEBKGND, 0, 0), 1);
+}
+
+}  // namespace
