@@ -33,6 +33,38 @@ constexpr uint32_t Numbered(int32_t x, int32_t y) {
     return static_cast<uint32_t>(x + 1000 * y + 1);
 }
 
+constexpr int32_t kWidth = 640;
+constexpr int32_t kHeight = 400;
+
+// The library's start without the fixture's.
+class ScreenStartTest : public RuntimeTest {
+  protected:
+    void SetUp() override {
+        headless::ResetWindows();
+        headless::ResetInput();
+        RuntimeTest::SetUp();
+    }
+    void TearDown() override {
+        RuntimeTest::TearDown();
+        headless::ResetInput();
+        headless::ResetWindows();
+    }
+};
+
+TEST_F(ScreenStartTest, StartFailsWithoutADisplayOrAKeyboard) {
+    headless::FailInputSystem(true);
+    EXPECT_EQ(InitScreenLibrary(), 0);
+    EndScreenLibrary();
+    headless::FailInputSystem(false);
+    headless::SetDisplayAvailable(false);
+    EXPECT_EQ(InitScreenLibrary(), 0);
+    EndScreenLibrary();
+    headless::SetDisplayAvailable(true);
+    // Each end leaves nothing behind, so the library starts afresh.
+    ASSERT_NE(InitScreenLibrary(), 0);
+    EXPECT_NE(OpenScreen(kWidth, kHeight, 32, "Rockhail"), 0);
+}
+
 TEST_F(ScreenTest, FullScreenShowsTheHiddenWindowAndHidesTheCursorWhileOpen) {
     WindowHandle hidden = ScreenWindow();
     ASSERT_NE(hidden, 0);
