@@ -33,13 +33,9 @@ void BuildBlendTable() {
         for (int32_t j = 0; j < kBlendLevels; ++j) state.blend[v][j] = v * 256 / (65280 / (j + 1));
 }
 
-platform::Surface* BackBuffer() {
-    return state.backBuffer;
-}
-
 // The drawing output's routines.
 platform::DeviceContext* ScreenContext() {
-    platform::Surface* surface = BackBuffer();
+    platform::Surface* surface = state.backBuffer;
     if (!surface) return nullptr;
     if (state.drawing == ScreenDrawing::Context) return state.drawingContext;
     if (state.drawing == ScreenDrawing::Locked) platform::Unlock(surface);
@@ -53,7 +49,7 @@ platform::DeviceContext* ScreenContext() {
 }
 
 uint8_t* ScreenPixels() {
-    platform::Surface* surface = BackBuffer();
+    platform::Surface* surface = state.backBuffer;
     if (!surface) return nullptr;
     if (state.drawing == ScreenDrawing::Locked) return state.output.pixels;
     if (state.drawing == ScreenDrawing::Context) platform::ReleaseDC(surface, state.drawingContext);
@@ -93,8 +89,8 @@ ScreenState& Screen() {
 }
 
 int32_t InitScreenLibrary() {
-    // Sprites' colour key, the fill and lock records: the display layer keeps
-    // these per call, so there is nothing to prepare for them.
+    // The sprites' colour key and the fill and lock records need no
+    // preparing: the display calls take them as arguments.
     BuildBlendTable();
     state.frameLimit = FrameLimit{};
     state.drawing = ScreenDrawing::None;
@@ -388,7 +384,7 @@ intptr_t ScreenWindowProc(platform::WindowHandle window, uint32_t message, uintp
 
 DrawingOutput* GetScreenOutput() {
     if (state.drawing != ScreenDrawing::None) return nullptr;
-    platform::Surface* surface = BackBuffer();
+    platform::Surface* surface = state.backBuffer;
     if (!surface) return nullptr;
     platform::DeviceContext* context = nullptr;
     if (platform::GetDC(surface, &context) != platform::DD_OK || !context) return nullptr;
@@ -425,7 +421,7 @@ DrawingOutput* GetScreenOutput() {
 }
 
 void EndScreenDrawing() {
-    platform::Surface* surface = BackBuffer();
+    platform::Surface* surface = state.backBuffer;
     if (surface) {
         if (state.drawing == ScreenDrawing::Locked) platform::Unlock(surface);
         if (state.drawing == ScreenDrawing::Context)
