@@ -32,8 +32,8 @@ void PresentFrame();
 // 1 while the screen has the focus: full screen, its active flag; windowed,
 // the screen window is the foreground window.
 int32_t ScreenHasFocus();
-// Paces windowed presents at `rate` frames a second (0: none). 0 without a
-// performance counter.
+// Paces windowed presents at `rate` frames a second (0: none). 0, and the
+// pacing unchanged, without a performance counter or for a negative rate.
 int32_t SetFrameLimit(int32_t rate);
 
 // What other libraries read of the screen.
