@@ -165,22 +165,55 @@ void BuildRuns(Surface* surface, uint32_t key, uint32_t mask) {
     cache.key = key;
 }
 
+// Copies n bytes between memory that does not overlap. For short runs,
+// fixed-size moves (the last one overlapping the one before) cost less than
+// a call to memcpy; long ones are memcpy's.
+inline void CopyRun(uint8_t* to, const uint8_t* from, size_t n) {
+    if (n > 64) {
+        std::memcpy(to, from, n);
+    } else if (n >= 16) {
+        size_t done = 0;
+        for (; done + 16 <= n; done += 16) std::memcpy(to + done, from + done, 16);
+        if (done < n) std::memcpy(to + n - 16, from + n - 16, 16);
+    } else if (n >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else if (n > 0) {
+        to[0] = from[0];
+        to[n / 2] = from[n / 2];
+        to[n - 1] = from[n - 1];
+    }
+}
+
 void KeyedCopyCached(uint8_t* to, int32_t toPitch, const Surface* source, const Rect& rect) {
-    const RunCache& cache = source->runs;
-    int32_t bytes = source->bytesPerPixel;
-    for (int32_t y = rect.top; y < rect.bottom; ++y) {
-        uint8_t* toRow = to + static_cast<size_t>(y - rect.top) * toPitch;
-        const uint8_t* fromRow = At(source, 0, y);
-        const OpaqueRun* first = cache.runs.data() + cache.rowFirst[y];
-        const OpaqueRun* last = cache.runs.data() + cache.rowFirst[y + 1];
+    // Locals throughout: the copies store through bytes, which could alias any
+    // field the loop would otherwise read again after each run.
+    const size_t bytes = static_cast<size_t>(source->bytesPerPixel);
+    const size_t fromPitch = static_cast<size_t>(source->pitch);
+    const OpaqueRun* runs = source->runs.runs.data();
+    const uint32_t* rowFirst = source->runs.rowFirst.data();
+    const uint8_t* fromRow = source->pixels + rect.top * fromPitch;
+    const int32_t left = rect.left, right = rect.right;
+    const bool wholeRows = left == 0 && right == source->width;
+    for (int32_t y = rect.top; y < rect.bottom; ++y, to += toPitch, fromRow += fromPitch) {
+        const OpaqueRun* first = runs + rowFirst[y];
+        const OpaqueRun* last = runs + rowFirst[y + 1];
+        if (wholeRows) {
+            for (; first != last; ++first)
+                CopyRun(to + first->start * bytes, fromRow + first->start * bytes,
+                        static_cast<size_t>(first->end - first->start) * bytes);
+            continue;
+        }
         first = std::partition_point(first, last,
-                                     [&](const OpaqueRun& run) { return run.end <= rect.left; });
-        for (; first != last && first->start < rect.right; ++first) {
-            int32_t start = std::max(first->start, rect.left);
-            int32_t end = std::min(first->end, rect.right);
-            std::memcpy(toRow + static_cast<size_t>(start - rect.left) * bytes,
-                        fromRow + static_cast<size_t>(start) * bytes,
-                        static_cast<size_t>(end - start) * bytes);
+                                     [left](const OpaqueRun& run) { return run.end <= left; });
+        for (; first != last && first->start < right; ++first) {
+            int32_t start = std::max(first->start, left);
+            int32_t end = std::min(first->end, right);
+            CopyRun(to + static_cast<size_t>(start - left) * bytes, fromRow + start * bytes,
+                    static_cast<size_t>(end - start) * bytes);
         }
     }
 }

@@ -8,7 +8,7 @@
 // bytes, the others to 16, as display memory tends to be; callers must go by
 // the pitch. A device context handed out counts as a lock. Depends on:
 // display_internal.h (the records, and gdi.cpp dropping a surface's context).
-#include <cstdlib>  // std::calloc, std::free
+#include <cstdlib>  // std::aligned_alloc, std::free
 #include <cstring>  // std::memset
 #include <new>      // std::nothrow
 #include <unordered_set>
@@ -23,6 +23,7 @@ namespace {
 constexpr int32_t kMaxSide = 32767;
 // A surface larger than this is refused as out of memory.
 constexpr size_t kMaxSurfaceBytes = size_t{256} << 20;
+constexpr size_t kAlignment = 64;
 
 std::unordered_set<const Surface*> liveSurfaces;
 uint32_t lastVersion = 0;
@@ -74,8 +75,12 @@ Surface* MakeSurface(DisplayDevice* device, SurfaceKind kind, int32_t width, int
     int32_t pitch = PitchFor(kind, width, bytesPerPixel);
     size_t bytes = static_cast<size_t>(pitch) * static_cast<size_t>(height);
     if (bytes > kMaxSurfaceBytes) return nullptr;
-    auto* pixels = static_cast<uint8_t*>(std::calloc(bytes, 1));
+    // Rows start on cache lines where the pitch allows: wide copies then
+    // split no line they need not split.
+    size_t allocated = (bytes + kAlignment - 1) / kAlignment * kAlignment;
+    auto* pixels = static_cast<uint8_t*>(std::aligned_alloc(kAlignment, allocated));
     if (!pixels) return nullptr;
+    std::memset(pixels, 0, allocated);
     auto* surface = new (std::nothrow) Surface;
     if (!surface) {
         std::free(pixels);

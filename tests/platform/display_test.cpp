@@ -346,28 +346,33 @@ TEST_P(KeyedCopies, MatchThePixelByPixelCopyOnRandomPictures) {
         for (int32_t round = 0; round < 4; ++round) {
             SCOPED_TRACE(round);
             if (round == 3) {
-                // A change to the sprite must show in the next copy.
-                Paint(sprite,
-                      [&](int32_t x, int32_t) { return x % 3 ? key : Pattern(x, 0) & mask; });
+                // A change to the sprite must show in the next copy; long
+                // opaque runs this time.
+                Paint(sprite, [&](int32_t x, int32_t y) {
+                    return (x + y) % 23 == 5 ? key : (Pattern(x, y) & mask) | 1;
+                });
             }
             Rect rect{static_cast<int32_t>(random() % 10), static_cast<int32_t>(random() % 10),
                       w - static_cast<int32_t>(random() % 10),
                       h - static_cast<int32_t>(random() % 10)};
+            if (round == 0) rect = Rect{0, 0, w, h};
             int32_t x = static_cast<int32_t>(random() % 10),
                     y = static_cast<int32_t>(random() % 10);
-            Paint(target, [&](int32_t px, int32_t py) { return Pattern(px, py) & mask; });
             Paint(expected, [&](int32_t px, int32_t py) { return Pattern(px, py) & mask; });
-            // Three copies of the same unchanged sprite: read directly, then
-            // through the runs once built.
-            for (int32_t again = 0; again < 3; ++again)
-                ASSERT_EQ(BltFast(target, x, y, sprite, &rect, true), DD_OK);
             LockedSurface to{}, from{};
             ASSERT_EQ(Lock(expected, &to), DD_OK);
             ASSERT_EQ(Lock(sprite, &from), DD_OK);
             ReferenceKeyedCopy(to, x, y, from, rect, key, colourBits);
             Unlock(sprite);
             Unlock(expected);
-            ASSERT_EQ(Pixels(target), Pixels(expected));
+            // Three copies of the same unchanged sprite: read directly, then
+            // through the runs once built.
+            for (int32_t again = 0; again < 3; ++again) {
+                SCOPED_TRACE(again);
+                Paint(target, [&](int32_t px, int32_t py) { return Pattern(px, py) & mask; });
+                ASSERT_EQ(BltFast(target, x, y, sprite, &rect, true), DD_OK);
+                ASSERT_EQ(Pixels(target), Pixels(expected));
+            }
         }
     }
 }
