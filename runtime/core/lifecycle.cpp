@@ -5,6 +5,7 @@
 #include <cstdlib>  // exit
 
 #include "runtime/core/text.h"      // StartTempStringBuffer, EndTempStringBuffer
+#include "runtime/input/input.h"    // CloseMouse, CloseKeyboard
 #include "runtime/screen/screen.h"  // EndScreenLibrary
 #include "runtime/window/window.h"  // the window and control libraries
 
@@ -44,7 +45,9 @@ void StartProgram() {
 
 void EndProgram() {
     EndWindowLibrary();
+    CloseMouse();
     EndScreenLibrary();
+    CloseKeyboard();
     platform::DestroyHeap(ListHeap);
     ListHeap = nullptr;
 }
