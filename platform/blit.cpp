@@ -2,8 +2,9 @@
 // fills and the keyed fast copy; common to every backend.
 //
 // Every copy works on rectangles checked against both surfaces first: Blt and
-// fills cut the destination (to the surface, or to the clipper's window on a
-// windowed primary) and the source in proportion; BltFast refuses anything
+// fills cut the destination (to the surface, or to the clipper's window's
+// client area on a windowed primary, whose copies go to the window and not
+// into the primary's memory) and the source in proportion; BltFast refuses anything
 // that does not lie inside both. Pixels of 1, 2, 3 and 4 bytes are copied as
 // whole rows where sizes match. The keyed copy draws the same sprites frame
 // after frame, so a surface copied twice unchanged gets a cache of its opaque
@@ -20,8 +21,17 @@ namespace platform {
 
 namespace {
 
+// A copy into a window goes through a block of its own; one larger than a
+// surface may be is refused.
+constexpr size_t kMaxShownBytes = size_t{256} << 20;
+
 struct Pixels {
     const uint8_t* first;  // the first pixel of the rectangle read
+    int32_t pitch;
+};
+
+struct Target {
+    uint8_t* first;  // the first pixel of the rectangle written
     int32_t pitch;
 };
 
@@ -243,23 +253,49 @@ void KeyedCopy(Surface* destination, int32_t x, int32_t y, Surface* source, cons
 
 }  // namespace
 
-void FillPixels(Surface* surface, const Rect& rect, uint32_t value) {
-    int32_t bytes = surface->bytesPerPixel;
-    int32_t width = rect.right - rect.left;
-    size_t rowBytes = static_cast<size_t>(width) * bytes;
-    uint8_t* first = At(surface, rect.left, rect.top);
-    if (bytes == 1) {
-        for (int32_t y = rect.top; y < rect.bottom; ++y)
-            std::memset(At(surface, rect.left, y), static_cast<uint8_t>(value), rowBytes);
+void FillBlock(uint8_t* first, int32_t pitch, int32_t bytesPerPixel, int32_t width, int32_t height,
+               uint32_t value) {
+    size_t rowBytes = static_cast<size_t>(width) * bytesPerPixel;
+    if (bytesPerPixel == 1) {
+        for (int32_t y = 0; y < height; ++y)
+            std::memset(first + static_cast<size_t>(y) * pitch, static_cast<uint8_t>(value),
+                        rowBytes);
         return;
     }
     uint8_t pixel[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
                         static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
     for (int32_t x = 0; x < width; ++x)
-        std::memcpy(first + static_cast<size_t>(x) * bytes, pixel, bytes);
-    for (int32_t y = rect.top + 1; y < rect.bottom; ++y)
-        std::memcpy(At(surface, rect.left, y), first, rowBytes);
+        std::memcpy(first + static_cast<size_t>(x) * bytesPerPixel, pixel, bytesPerPixel);
+    for (int32_t y = 1; y < height; ++y)
+        std::memcpy(first + static_cast<size_t>(y) * pitch, first, rowBytes);
 }
+
+namespace {
+
+// Where a copy or fill onto the destination lands: the surface itself, or,
+// for a windowed primary, a block of the cut's size that is then shown in the
+// window. False when that block would be unreasonably large.
+bool PrepareTarget(Surface* destination, bool windowed, const Rect& cut, Target* target) {
+    int32_t bytes = destination->bytesPerPixel;
+    if (!windowed) {
+        *target = Target{At(destination, cut.left, cut.top), destination->pitch};
+        return true;
+    }
+    int64_t rowBytes = (int64_t{cut.right} - cut.left) * bytes;
+    int64_t total = rowBytes * (int64_t{cut.bottom} - cut.top);
+    if (total > int64_t{kMaxShownBytes}) return false;
+    destination->shown.resize(static_cast<size_t>(total));
+    *target = Target{destination->shown.data(), static_cast<int32_t>(rowBytes)};
+    return true;
+}
+
+// What a copy or fill did to the destination: it changed, and a window shows it.
+void Finish(Surface* destination, bool windowed, const Target& target, const Rect& cut) {
+    SurfaceChanged(destination);
+    if (windowed) ShowWindowedRegion(destination, target.first, target.pitch, cut);
+}
+
+}  // namespace
 
 DisplayResult Blt(Surface* destination, const Rect* destinationRect, Surface* source,
                   const Rect* sourceRect) {
@@ -272,19 +308,25 @@ DisplayResult Blt(Surface* destination, const Rect* destinationRect, Surface* so
     bool windowed = ShowsInWindow(destination);
     Rect cut = Intersect(to, windowed ? WindowedClip(destination) : Whole(destination));
     if (IsEmpty(cut)) return DD_OK;
+    Target target{};
+    if (!PrepareTarget(destination, windowed, cut, &target)) return DDERR_OUTOFMEMORY;
 
     std::vector<uint8_t> copy;
-    Pixels pixels = ReadFrom(source, from, source == destination && Meet(from, cut), &copy);
+    bool sameMemory = source == destination && !windowed && Meet(from, cut);
+    Pixels pixels = ReadFrom(source, from, sameMemory, &copy);
     int32_t bytes = destination->bytesPerPixel;
     int64_t fromWidth = from.right - from.left, fromHeight = from.bottom - from.top;
     int64_t toWidth = int64_t{to.right} - to.left, toHeight = int64_t{to.bottom} - to.top;
     size_t rowBytes = static_cast<size_t>(cut.right - cut.left) * bytes;
+    auto out = [&](int32_t y) {
+        return target.first + static_cast<size_t>(y - cut.top) * static_cast<size_t>(target.pitch);
+    };
     if (fromWidth == toWidth && fromHeight == toHeight) {
         // Same size: the cut moves the source by as much as the destination.
         for (int32_t y = cut.top; y < cut.bottom; ++y) {
             const uint8_t* row = pixels.first + (y - to.top) * static_cast<int64_t>(pixels.pitch) +
                                  (cut.left - to.left) * static_cast<int64_t>(bytes);
-            std::memcpy(At(destination, cut.left, y), row, rowBytes);
+            std::memcpy(out(y), row, rowBytes);
         }
     } else {
         std::vector<int32_t> offsets(static_cast<size_t>(cut.right - cut.left));
@@ -295,17 +337,14 @@ DisplayResult Blt(Surface* destination, const Rect* destinationRect, Surface* so
         for (int32_t y = cut.top; y < cut.bottom; ++y) {
             int64_t row = Nearest(int64_t{y} - to.top, fromHeight, toHeight);
             if (row == previous) {
-                std::memcpy(At(destination, cut.left, y), At(destination, cut.left, y - 1),
-                            rowBytes);
+                std::memcpy(out(y), out(y - 1), rowBytes);
                 continue;
             }
-            StretchRowOf(bytes, At(destination, cut.left, y), pixels.first + row * pixels.pitch,
-                         offsets);
+            StretchRowOf(bytes, out(y), pixels.first + row * pixels.pitch, offsets);
             previous = row;
         }
     }
-    SurfaceChanged(destination);
-    if (windowed) ShowWindowedRegion(destination, cut);
+    Finish(destination, windowed, target, cut);
     return DD_OK;
 }
 
@@ -317,9 +356,11 @@ DisplayResult BltColorFill(Surface* destination, const Rect* destinationRect, ui
     bool windowed = ShowsInWindow(destination);
     Rect cut = Intersect(to, windowed ? WindowedClip(destination) : Whole(destination));
     if (IsEmpty(cut)) return DD_OK;
-    FillPixels(destination, cut, value);
-    SurfaceChanged(destination);
-    if (windowed) ShowWindowedRegion(destination, cut);
+    Target target{};
+    if (!PrepareTarget(destination, windowed, cut, &target)) return DDERR_OUTOFMEMORY;
+    FillBlock(target.first, target.pitch, destination->bytesPerPixel, cut.right - cut.left,
+              cut.bottom - cut.top, value);
+    Finish(destination, windowed, target, cut);
     return DD_OK;
 }
 

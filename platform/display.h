@@ -96,8 +96,9 @@ void ReleaseClipper(Clipper* clipper);
 // Block copy between rectangles (null: the whole surface); stretched with
 // nearest pixels when their sizes differ. Onto a windowed primary the
 // destination is in desktop coordinates. The part of the destination outside
-// the surface (or its clipper's client area) is cut, and the source with it
-// in proportion; a source rectangle outside its surface is refused.
+// the surface (on a windowed primary: outside its clipper's window's client
+// area) is cut, and the source with it in proportion; a source rectangle
+// outside its surface is refused.
 DisplayResult Blt(Surface* destination, const Rect* destinationRect, Surface* source,
                   const Rect* sourceRect);
 // Every pixel of the rectangle (null: the whole surface) set to the value.

@@ -6,11 +6,14 @@
 // window the full screen at the mode's size, and each flip swaps the memory of
 // the primary and the back buffer and hands the primary to the backend to
 // show. A windowed screen's primary stands for the desktop (the desktop's
-// size and format); copies onto it are cut to its clipper's window and handed
-// to the backend to show in that window. Depends on: display_internal.h,
+// size and format); copies onto it are cut to its clipper's window's client
+// area and handed to the backend to show in that window, without passing
+// through the primary's own memory, so that a window beyond the first
+// display shows them too. Depends on: display_internal.h,
 // display_system.h (what it offers backends), backend.h (the desktop, showing
 // pixels, the full screen), windows.h (client areas).
-#include <algorithm>  // std::find, std::max, std::min, std::swap
+#include <algorithm>  // std::find, std::min, std::swap
+#include <climits>    // INT32_MAX
 #include <new>        // std::nothrow
 #include <unordered_set>
 #include <vector>
@@ -223,24 +226,20 @@ Rect WindowedClip(const Surface* surface) {
         return Rect{0, 0, 0, 0};
     Point origin{0, 0};
     ClientToScreen(window, &origin);
-    Rect clip{
-        std::max(origin.x, 0), std::max(origin.y, 0),
-        static_cast<int32_t>(std::min<int64_t>(int64_t{origin.x} + client.right, surface->width)),
-        static_cast<int32_t>(
-            std::min<int64_t>(int64_t{origin.y} + client.bottom, surface->height))};
-    if (clip.right <= clip.left || clip.bottom <= clip.top) return Rect{0, 0, 0, 0};
-    return clip;
+    auto end = [](int32_t start, int32_t size) {
+        return static_cast<int32_t>(std::min<int64_t>(int64_t{start} + size, INT32_MAX));
+    };
+    return Rect{origin.x, origin.y, end(origin.x, client.right), end(origin.y, client.bottom)};
 }
 
-void ShowWindowedRegion(const Surface* surface, const Rect& region) {
+void ShowWindowedRegion(const Surface* surface, const uint8_t* pixels, int32_t pitch,
+                        const Rect& region) {
     WindowHandle window = surface->clipper->window;
     Point origin{0, 0};
     ClientToScreen(window, &origin);
-    backend::PixelRegion pixels{surface->pixels + static_cast<size_t>(region.top) * surface->pitch +
-                                    static_cast<size_t>(region.left) * surface->bytesPerPixel,
-                                surface->pitch, region.right - region.left,
-                                region.bottom - region.top, surface->format};
-    backend::ShowInWindow(window, pixels, Point{region.left - origin.x, region.top - origin.y});
+    backend::PixelRegion shown{pixels, pitch, region.right - region.left,
+                               region.bottom - region.top, surface->format};
+    backend::ShowInWindow(window, shown, Point{region.left - origin.x, region.top - origin.y});
 }
 
 void LoseAllSurfaces() {

@@ -51,6 +51,8 @@ struct Surface {
     Surface* owner = nullptr;       // of a back buffer: its primary
     Clipper* clipper = nullptr;
     RunCache runs;
+    // A windowed primary's last copy into its window, as handed to the backend.
+    std::vector<uint8_t> shown;
 };
 
 struct Clipper {
@@ -97,21 +99,23 @@ uint32_t ColourBits(const PixelFormat& format);
 
 // ---- Copies (blit.cpp) ----
 
-// Sets every pixel of the rectangle (inside the surface) to the value.
-void FillPixels(Surface* surface, const Rect& rect, uint32_t value);
+// Sets every pixel of a width x height block to the value.
+void FillBlock(uint8_t* first, int32_t pitch, int32_t bytesPerPixel, int32_t width, int32_t height,
+               uint32_t value);
 
 // ---- Showing (display_device.cpp) ----
 
 // A surface that stands for the desktop of a windowed screen and has a
 // clipper with a window: copies onto it land in that window.
 bool ShowsInWindow(const Surface* surface);
-// The part of the surface that the clipper's window can show (its client
-// area, in desktop coordinates, cut to the surface); empty when the window is
-// gone or hidden.
+// Where such copies may land: the client area of the clipper's window, in
+// desktop coordinates, wherever the window is (a window on a second display
+// lies outside the primary); empty when the window is gone or hidden.
 Rect WindowedClip(const Surface* surface);
-// Hands the rectangle of the surface (inside WindowedClip) to the backend to
-// show in the clipper's window.
-void ShowWindowedRegion(const Surface* surface, const Rect& region);
+// Hands pixels that cover `region` (inside WindowedClip, desktop
+// coordinates) to the backend to show in the clipper's window.
+void ShowWindowedRegion(const Surface* surface, const uint8_t* pixels, int32_t pitch,
+                        const Rect& region);
 
 // ---- Device contexts (gdi.cpp) ----
 

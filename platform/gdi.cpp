@@ -193,7 +193,10 @@ int32_t FillRect(DeviceContext* context, const Rect* rect, GdiObject brush) {
     Rect cut{std::max(rect->left, 0), std::max(rect->top, 0), std::min(rect->right, surface->width),
              std::min(rect->bottom, surface->height)};
     if (cut.right > cut.left && cut.bottom > cut.top)
-        FillPixels(surface, cut, PixelOf(surface->format, record->colour));
+        FillBlock(surface->pixels + static_cast<size_t>(cut.top) * surface->pitch +
+                      static_cast<size_t>(cut.left) * surface->bytesPerPixel,
+                  surface->pitch, surface->bytesPerPixel, cut.right - cut.left,
+                  cut.bottom - cut.top, PixelOf(surface->format, record->colour));
     return 1;
 }
 

@@ -711,9 +711,25 @@ TEST_F(Windowed, ACopyIsCutToTheClientArea) {
             EXPECT_EQ(shown.Pixel(x, y), inside ? PixelAt(back, (x + 10) / 2, (y + 4) / 2) : 0u)
                 << x << "," << y;
         }
-    // Nothing outside the client area was written on the desktop either.
-    EXPECT_EQ(PixelAt(primary, 102, 126), 0u);
-    EXPECT_EQ(PixelAt(primary, 103, 125), 0u);
+}
+
+TEST_F(Windowed, AWindowReachingPastTheDesktopShowsItsWholeCopy) {
+    // Across the right edge of the desktop, and wholly beyond it, as on a
+    // second display.
+    for (int32_t x : {1900, 2500}) {
+        SCOPED_TRACE(x);
+        Rect outer{};
+        GetWindowRect(window, &outer);
+        MoveWindow(window, x, 50, outer.right - outer.left, outer.bottom - outer.top, true);
+        Point origin{0, 0};
+        ClientToScreen(window, &origin);
+        Rect to{origin.x + 5, origin.y, origin.x + 25, origin.y + 10};
+        ASSERT_EQ(Blt(primary, &to, back, nullptr), DD_OK);
+        headless::Picture shown = headless::WindowPicture(window);
+        for (int32_t y = 0; y < 10; ++y)
+            for (int32_t px = 0; px < 20; ++px)
+                EXPECT_EQ(shown.Pixel(px + 5, y), PixelAt(back, px, y));
+    }
 }
 
 TEST_F(Windowed, NothingShowsInAHiddenMinimisedOrMissingWindow) {
