@@ -7,12 +7,16 @@
 // the texture, scaled with nearest pixels and its aspect kept by the
 // renderer's logical size (black bars). The renderer is a hardware one with
 // vsync where the machine has one; otherwise SDL's own software renderer,
-// which costs a fraction of a software OpenGL for the same picture.
+// which costs a fraction of a software OpenGL for the same picture, and a
+// flip then waits for the display's next refresh by the clock: the game's
+// speed is counted in frames.
 // Surfaces are 32-bit with red in the high byte, as SDL's ARGB8888 textures
 // are, and never lost. Depends on: SDL2, backend.h, sdl_backend.h.
 #include <SDL.h>
 
+#include <chrono>   // the refreshes waited for by the clock
 #include <cstring>  // std::memset, std::strstr
+#include <thread>   // std::this_thread::sleep_until
 #include <vector>   // the presenters
 
 #include "platform/backend.h"
@@ -26,6 +30,9 @@ namespace {
 constexpr PixelFormat kScreenFormat{32, 0x00FF0000, 0x0000FF00, 0x000000FF};
 constexpr uint32_t kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
 constexpr uint32_t kGlRenderer = 0x1F01;  // GL_RENDERER, for glGetString
+constexpr int kDefaultRefreshRate = 60;   // when the display does not say
+
+using Clock = std::chrono::steady_clock;
 
 enum class RendererChoice { NotTried, Hardware, Software };
 
@@ -35,7 +42,8 @@ struct Presenter {
     SDL_Renderer* renderer;
     SDL_Texture* texture;  // null until the first picture
     int textureWidth, textureHeight;
-    bool fullScreen;  // SDL was told
+    bool fullScreen;       // SDL was told
+    bool waitsForRefresh;  // its present waits for the display (vsync)
 };
 
 struct FullScreenWish {
@@ -48,6 +56,7 @@ struct State {
     RendererChoice choice = RendererChoice::NotTried;
     std::vector<Presenter> presenters;
     FullScreenWish full;
+    Clock::time_point nextRefresh{};  // of a flip without vsync
 };
 
 State state;
@@ -164,6 +173,24 @@ void Upload(Presenter& presenter, const backend::PixelRegion& region, int x, int
     SDL_UnlockTexture(presenter.texture);
 }
 
+// Waits, without vsync, for the refresh after the last one waited for; a
+// flip that comes late waits for nothing and the count starts again from it.
+void WaitForRefresh(const Presenter& presenter) {
+    if (presenter.waitsForRefresh) return;
+    SDL_DisplayMode mode{};
+    int rate = SDL_GetWindowDisplayMode(presenter.sdl, &mode) == 0 && mode.refresh_rate > 0
+                   ? mode.refresh_rate
+                   : kDefaultRefreshRate;
+    auto period = std::chrono::nanoseconds(1000000000 / rate);
+    Clock::time_point now = Clock::now();
+    if (state.nextRefresh > now + period || now - state.nextRefresh > period) {
+        state.nextRefresh = now;  // late, or the rate changed
+    } else if (now < state.nextRefresh) {
+        std::this_thread::sleep_until(state.nextRefresh);
+    }
+    state.nextRefresh += period;
+}
+
 void Present(Presenter& presenter) {
     SDL_SetRenderDrawColor(presenter.renderer, 0, 0, 0, SDL_ALPHA_OPAQUE);
     SDL_RenderClear(presenter.renderer);
@@ -210,7 +237,12 @@ void AttachPresenter(WindowHandle window, SDL_Window* sdl) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     SDL_Renderer* renderer = CreateRenderer(sdl);
     if (renderer == nullptr) return;  // the window shows nothing of ours
-    state.presenters.push_back(Presenter{window, sdl, renderer, nullptr, 0, 0, false});
+    // SDL's software renderer shows at once; a hardware one was asked for
+    // vsync, which SDL keeps by the clock where the driver cannot.
+    SDL_RendererInfo info{};
+    bool software =
+        SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    state.presenters.push_back(Presenter{window, sdl, renderer, nullptr, 0, 0, false, !software});
     if (state.full.window == window) ApplyFullScreen(state.presenters.back());
 }
 
@@ -282,6 +314,7 @@ void ShowFullScreen(WindowHandle window, const PixelRegion& pixels) {
     // from its top-left corner, cut or with black beside it.
     if (!sdl::EnsureTexture(*presenter, sdl::state.full.width, sdl::state.full.height)) return;
     sdl::Upload(*presenter, pixels, 0, 0);
+    sdl::WaitForRefresh(*presenter);
     sdl::Present(*presenter);
 }
 

@@ -6,7 +6,8 @@
 # xwininfo: xdotool cannot read their UTF-8 names.
 #
 #   e2e_require TOOL...               skip the check (exit 77) when one is missing
-#   e2e_start_xvfb                    a private display in DISPLAY, stopped on exit
+#   e2e_start_xvfb [WIDTHxHEIGHT]     a private display in DISPLAY (1280x1024 unless
+#                                     given), stopped on exit
 #   e2e_on_exit COMMAND               run COMMAND too when the script exits
 #   e2e_on_failure COMMAND            the same, only when it exits with a failure
 #   e2e_wait_for SECONDS COMMAND...   poll COMMAND until it succeeds
@@ -77,11 +78,12 @@ _e2e_lock_holder() {
 # on the same free number at once: only the one whose pid is in the lock file
 # got it (the other's server gives up), and the loser moves on to the next.
 e2e_start_xvfb() {
+    local size=${1:-1280x1024}
     local display log
     log=$(mktemp)
     for display in $(seq 90 140); do
         [ -e "/tmp/.X${display}-lock" ] && continue
-        Xvfb ":$display" -nolisten tcp -screen 0 1280x1024x24 >"$log" 2>&1 &
+        Xvfb ":$display" -nolisten tcp -screen 0 "${size}x24" >"$log" 2>&1 &
         local pid=$!
         # Stopped on every way out, also a failure while it starts.
         e2e_on_exit "kill $pid 2>/dev/null; wait $pid 2>/dev/null"
