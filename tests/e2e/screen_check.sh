@@ -5,7 +5,9 @@
 # apart; keys and mouse motion reach the program while its window has the
 # focus; Escape ends it. Full screen, on a desktop taller and on one wider
 # than 16:10: the picture fills the desktop as far as its aspect allows,
-# centred, with black bars beside it; keys and relative mouse motion reach it.
+# centred, with black bars beside it and no blending; keys and relative mouse
+# motion reach it. Both: losing the focus pauses the program, and when the
+# focus is back it reads the mouse again.
 # Usage: screen_check.sh PATH/e2e_screen_check [SCREENSHOT_DIR]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -44,6 +46,26 @@ check_key() {
     e2e_wait_output "$out" "^key $code down\$"
     xdotool keyup "$key"
     e2e_wait_output "$out" "^key $code up\$"
+}
+
+_moved_since() {
+    xdotool mousemove_relative -- 5 5
+    tail -n +"$2" "$1" | grep -q "^mouse "
+}
+
+# The desktop takes the focus and gives it back: the program pauses and goes
+# on, and takes the mouse again (it may miss the first moves while it does).
+check_focus_loss() {
+    local out=$1 window=$2 root
+    root=$(xwininfo -root | awk '/Window id:/ { print $4 }')
+    focus "$root"
+    e2e_wait_output "$out" "^focus 0\$"
+    focus "$window"
+    e2e_wait_output "$out" "^focus 1\$"
+    local line
+    line=$(grep -n "^focus 1\$" "$out" | tail -1 | cut -d: -f1)
+    e2e_wait_for "$E2E_TIMEOUT" _moved_since "$out" "$line" ||
+        e2e_fail "the mouse is not read after the focus came back"
 }
 
 # Held as a person holds it: the program reads the keyboard once a frame.
@@ -85,6 +107,7 @@ windowed_run() {
     check_key "$out" Control_R 157
     xdotool mousemove_relative -- 40 25
     e2e_wait_output "$out" "^mouse 40 25\$"
+    check_focus_loss "$out" "$window"
     end_with_escape "$out"
 
     # Paced: on average no faster than one period apart (a single interval
@@ -98,7 +121,7 @@ windowed_run() {
     median=$(sed -n "$(((count + 1) / 2))p" "$intervals")
     ((mean >= period_us - 100)) || e2e_fail "presents a mean $mean us apart, less than the period"
     ((median <= 2 * period_us)) || e2e_fail "presents a median $median us apart"
-    echo "windowed: colours in both halves, next phase shown, keys and mouse read, presents paced"
+    echo "windowed: colours in both halves, next phase shown, keys and mouse read, focus lost and back, presents paced"
 }
 
 # The picture scaled by min(width / 640, height / 400), centred.
@@ -146,8 +169,9 @@ full_run() {
     # the desktop's acceleration, so only its direction is known here.
     xdotool mousemove_relative -- 30 20
     e2e_wait_output "$out" "^mouse [1-9][0-9]* [1-9][0-9]*\$"
+    check_focus_loss "$out" "$window"
     end_with_escape "$out"
-    echo "full screen on $size: picture ${pw}x$ph at $x0,$y0 with black bars, keys and mouse read"
+    echo "full screen on $size: picture ${pw}x$ph at $x0,$y0 with black bars, keys and mouse read, focus lost and back"
 }
 
 windowed_run
