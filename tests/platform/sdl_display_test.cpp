@@ -165,6 +165,22 @@ TEST_F(SdlDisplay, TheFullScreenShowsThePictureScaledWithBars) {
     backend::ShowFullScreen(window, picture.Region());
 }
 
+TEST_F(SdlDisplay, FlipsWithoutVsyncComeOneRefreshApart) {
+    // The dummy display's renderer cannot wait for a refresh: the clock does,
+    // at 60 a second, as the display names no rate.
+    WindowHandle window = CreateWindow("DisplayTest", "Full", WS_POPUP, 0, 0, 0, 1, 1, 0);
+    ASSERT_TRUE(backend::EnterFullScreen(window, 64, 40));
+    ShowWindow(window, SW_SHOWMAXIMIZED);
+    Picture picture(64, 40, kRed, kBlue);
+    backend::ShowFullScreen(window, picture.Region());
+    uint64_t start = SDL_GetPerformanceCounter();
+    for (int i = 0; i < 6; ++i) backend::ShowFullScreen(window, picture.Region());
+    double milliseconds = static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000 /
+                          static_cast<double>(SDL_GetPerformanceFrequency());
+    // Six refreshes, less the first flip's own work after its wait.
+    EXPECT_GE(milliseconds, 5 * 1000.0 / 60);
+}
+
 TEST_F(SdlDisplay, AFullScreenWindowThatGoesAwayGivesTheCursorBack) {
     WindowHandle window = CreateWindow("DisplayTest", "Full", WS_POPUP, 0, 0, 0, 1, 1, 0);
     ASSERT_TRUE(backend::EnterFullScreen(window, 64, 40));
