@@ -34,6 +34,8 @@ uint64_t PerformanceCounter();
 uint64_t PerformanceFrequency();
 // Suspends the thread for about `milliseconds`.
 void Sleep(uint32_t milliseconds);
+// The same to the microsecond, where the system's timers allow.
+void SleepMicroseconds(uint32_t microseconds);
 
 struct LocalTime {
     int year;    // e.g. 2026

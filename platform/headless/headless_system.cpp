@@ -13,6 +13,7 @@ struct VirtualClocks {
     // The local wall clock read as if it were UTC; 2026-01-01 12:00:00 to begin with.
     int64_t localMilliseconds = 1767268800000;
     uint64_t slept = 0;
+    uint32_t sleptMicroseconds = 0;  // below a millisecond, not yet on the millisecond clocks
 };
 
 VirtualClocks clocks;
@@ -76,6 +77,18 @@ uint64_t PerformanceFrequency() {
 void Sleep(uint32_t milliseconds) {
     clocks.slept += milliseconds;
     headless::AdvanceClocks(milliseconds);
+}
+
+void SleepMicroseconds(uint32_t microseconds) {
+    // The counter moves by the exact time; the millisecond clocks move when
+    // whole milliseconds have gathered.
+    clocks.counter += clocks.frequency * microseconds / 1000000;
+    clocks.sleptMicroseconds += microseconds % 1000;
+    uint32_t milliseconds = microseconds / 1000 + clocks.sleptMicroseconds / 1000;
+    clocks.sleptMicroseconds %= 1000;
+    clocks.slept += milliseconds;
+    clocks.tick += milliseconds;
+    clocks.localMilliseconds += milliseconds;
 }
 
 LocalTime GetLocalTime() {

@@ -36,6 +36,13 @@ void Sleep(uint32_t milliseconds) {
     }
 }
 
+void SleepMicroseconds(uint32_t microseconds) {
+    timespec wait{static_cast<time_t>(microseconds / 1000000),
+                  static_cast<long>(microseconds % 1000000) * 1000L};
+    while (nanosleep(&wait, &wait) != 0) {
+    }
+}
+
 LocalTime GetLocalTime() {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);

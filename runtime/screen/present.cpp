@@ -16,8 +16,10 @@
 namespace {
 
 // How long before a present's deadline the wait stops sleeping and watches
-// the counter instead: more than a sleep oversleeps, in microseconds.
-constexpr uint64_t kSpinMicroseconds = 1500;
+// the counter instead, in microseconds: a little more than a sleep oversleeps
+// on a desktop (about 0.3 ms at worst). Each spun microsecond is processor
+// time: 0.5 ms of 16.4 keeps a windowed screen under a tenth of a core.
+constexpr uint64_t kSpinMicroseconds = 500;
 // Readings of an unchanged counter after which the wait sleeps a millisecond
 // rather than spin on a counter that does not move by itself.
 constexpr int32_t kStuckReadings = 1000;
@@ -168,10 +170,10 @@ void WaitFrameTick() {
         uint64_t remaining = period - (now - limit.last) + 1;
         // Sleep through most of the wait and spin only the last stretch: a
         // whole period of spinning would keep a core busy for nothing.
-        uint64_t milliseconds =
-            remaining > spinTicks ? (remaining - spinTicks) * 1000 / frequency : 0;
-        if (milliseconds > 0) {
-            platform::Sleep(static_cast<uint32_t>(milliseconds));
+        uint64_t microseconds =
+            remaining > spinTicks ? (remaining - spinTicks) * 1000000 / frequency : 0;
+        if (microseconds > 0) {
+            platform::SleepMicroseconds(static_cast<uint32_t>(microseconds));
         } else if (unchanged >= kStuckReadings) {
             platform::Sleep(1);
             unchanged = 0;
