@@ -4,10 +4,11 @@
 #include <cstdio>   // fputs
 #include <cstdlib>  // exit
 
-#include "runtime/core/text.h"      // StartTempStringBuffer, EndTempStringBuffer
-#include "runtime/input/input.h"    // CloseMouse, CloseKeyboard
-#include "runtime/screen/screen.h"  // EndScreenLibrary
-#include "runtime/window/window.h"  // the window and control libraries
+#include "runtime/core/text.h"                  // StartTempStringBuffer, EndTempStringBuffer
+#include "runtime/imagedecoder/imagedecoder.h"  // ResetImageDecoders
+#include "runtime/input/input.h"                // CloseMouse, CloseKeyboard
+#include "runtime/screen/screen.h"              // EndScreenLibrary
+#include "runtime/window/window.h"              // the window and control libraries
 
 platform::Heap* ProgramHeap = nullptr;
 platform::Heap* ListHeap = nullptr;
@@ -36,6 +37,7 @@ void StartProgram() {
     // The program's module handle has no meaning here: nothing is taken.
     ProgramHeap = CreateHeapOrStop();
     ListHeap = CreateHeapOrStop();
+    ResetImageDecoders();
     StartCommonControls();
     StartControlLibrary();
     StartWindowLibrary();
