@@ -1,0 +1,74 @@
+// wav: reading RIFF WAV data in place.
+//
+// Layout: "RIFF", its size, a form type (not read), then "fmt " at byte 12
+// with the format body, then chunks of id, size and body up to "data". Chunks
+// are walked by 8 + size bytes, with no pad byte after an odd size.
+#include "runtime/sound/wav.h"
+
+#include <cstring>  // memcmp
+
+namespace {
+
+constexpr size_t kRiffHeader = 12;   // "RIFF", size, form type
+constexpr size_t kChunkHeader = 8;   // id, size
+constexpr size_t kRiffSizeBase = 8;  // the RIFF size counts from here
+
+uint16_t Read16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
+
+uint32_t Read32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
+bool IsId(const uint8_t* p, const char* id) {
+    return std::memcmp(p, id, 4) == 0;
+}
+
+// A format whose frames the buffer could not step through: no channels, no
+// rate, or a block that is not one sample of each channel.
+bool IsPlayableFormat(const WavFormat& f) {
+    return f.channels != 0 && f.samplesPerSecond != 0 &&
+           f.blockAlign == static_cast<uint32_t>(f.channels) * f.bitsPerSample / 8;
+}
+
+}  // namespace
+
+WavResult ReadWav(const uint8_t* data, size_t length, WavData* wav) {
+    if (!data) return WavResult::Refused;
+    bool lengthKnown = length != 0;
+    if (lengthKnown && length < 4) return WavResult::NotRiff;
+    if (!IsId(data, "RIFF")) return WavResult::NotRiff;
+
+    // Everything after the RIFF header must lie inside both bounds.
+    size_t end = kRiffSizeBase + size_t{Read32(data + 4)};
+    if (lengthKnown && length < end) end = length;
+    if (end < kRiffHeader + kChunkHeader) return WavResult::Refused;
+
+    if (!IsId(data + kRiffHeader, "fmt ")) return WavResult::Refused;
+    size_t formatSize = Read32(data + kRiffHeader + 4);
+    size_t position = kRiffHeader + kChunkHeader;
+    if (formatSize < kWavFormatBodyMinimum || formatSize > end - position)
+        return WavResult::Refused;
+    const uint8_t* body = data + position;
+    WavFormat format{Read16(body),     Read16(body + 2),  Read32(body + 4),
+                     Read32(body + 8), Read16(body + 12), Read16(body + 14)};
+    if (!IsPlayableFormat(format)) return WavResult::Refused;
+    position += formatSize;
+
+    // A walk that reaches the end without "data" fails as a missing chunk.
+    while (end - position >= kChunkHeader) {
+        const uint8_t* chunk = data + position;
+        uint32_t size = Read32(chunk + 4);
+        size_t remaining = end - position - kChunkHeader;
+        if (IsId(chunk, "data")) {
+            if (size > remaining) return WavResult::Refused;
+            *wav = WavData{format, chunk + kChunkHeader, size};
+            return WavResult::Read;
+        }
+        if (size > remaining) return WavResult::Refused;
+        position += kChunkHeader + size;
+    }
+    return WavResult::Refused;
+}
