@@ -84,4 +84,18 @@ void LeaveFullScreen(WindowHandle window);
 // with nearest pixels and the aspect kept, black bars around.
 void ShowFullScreen(WindowHandle window, const PixelRegion& pixels);
 
+// ---- Audio ----
+
+// Starts the audio output: from now on, until CloseAudioOutput, the backend
+// has MixAudio (audio_system.h) fill every block it outputs, kMixRate stereo
+// 16-bit frames, from a thread of its own or from the test. When the real
+// output cannot be had, a silent one that keeps the same pace will do. False
+// only when there is no output at all.
+bool OpenAudioOutput();
+void CloseAudioOutput();
+// Keeps MixAudio from running (one under way ends first) until
+// UnlockAudioOutput. Held briefly: the output is waiting.
+void LockAudioOutput();
+void UnlockAudioOutput();
+
 }  // namespace platform::backend

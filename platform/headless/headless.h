@@ -157,4 +157,28 @@ struct FullScreenView {
 };
 FullScreenView FullScreen();
 
+// ---- Audio ----
+
+// Releases every audio device still alive (with its buffers), clears the
+// failures and opens no output. Tests call it before and after each test.
+void ResetAudio();
+// The output's rate in frames a second; every frame is two samples, left then
+// right, 16-bit signed.
+constexpr int32_t kAudioRate = 44100;
+// Runs the mixer for this many frames, as the audio output would, and returns
+// what it made: frames x 2 samples. Silence while no device is alive.
+std::vector<int16_t> MixFrames(int32_t frames);
+// Frames mixed since the reset.
+int64_t MixedFrames();
+// Makes the audio output (so every device's creation), the creation of sound
+// buffers or their duplication fail from now on, or work again.
+void FailAudioOutput(bool fail);
+void FailSoundBuffers(bool fail);
+void FailDuplicates(bool fail);
+// Audio devices and sound buffers made and not yet released; whether the
+// output is open.
+int32_t LiveAudioDevices();
+int32_t LiveSoundBuffers();
+bool AudioOutputOpen();
+
 }  // namespace headless

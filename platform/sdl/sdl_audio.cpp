@@ -1,0 +1,95 @@
+// audio, real machine: an SDL audio device whose callback runs the mixer.
+//
+// The device plays 44100 Hz stereo 16-bit in blocks of 512 frames (about
+// 12 ms, so a sound starts within a block or two of its call); SDL converts
+// if the hardware wants something else. Where no real device can be opened
+// (no sound card, no sound server) SDL's dummy driver takes its place: it
+// hears nothing but calls back at the same pace, so buffers still play out
+// and finish in real time and the program runs the same everywhere. The
+// output lock is SDL's own device lock, which the callback runs under.
+// Depends on: SDL2, audio_system.h (the mixer), backend.h.
+#include <SDL.h>
+
+#include "platform/audio_system.h"
+#include "platform/backend.h"
+
+namespace platform::backend {
+
+namespace {
+
+constexpr Uint16 kBlockFrames = 512;
+
+struct SdlAudio {
+    SDL_AudioDeviceID device = 0;
+    // How audio was started, so that it is ended the same way: as SDL's
+    // subsystem (the default driver, possibly swapped for the dummy one), or
+    // the dummy driver alone when the subsystem would not start at all.
+    bool subsystem = false;
+    bool driverOnly = false;
+};
+
+SdlAudio sdlAudio;
+
+void Callback(void* /*user*/, Uint8* stream, int length) {
+    MixAudio(reinterpret_cast<int16_t*>(stream),
+             length / static_cast<int>(sizeof(int16_t) * kMixChannels));
+}
+
+SDL_AudioDeviceID OpenDevice() {
+    SDL_AudioSpec wanted{};
+    wanted.freq = kMixRate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = kMixChannels;
+    wanted.samples = kBlockFrames;
+    wanted.callback = Callback;
+    SDL_AudioSpec obtained{};
+    // No changes allowed: SDL converts to whatever the hardware takes.
+    return SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+}
+
+void StopAudio() {
+    if (sdlAudio.subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (sdlAudio.driverOnly) SDL_AudioQuit();
+    sdlAudio.subsystem = sdlAudio.driverOnly = false;
+}
+
+}  // namespace
+
+bool OpenAudioOutput() {
+    if (sdlAudio.device != 0) return true;
+    sdlAudio.subsystem = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (sdlAudio.subsystem) sdlAudio.device = OpenDevice();
+    if (sdlAudio.device == 0) {
+        // The subsystem's count stays as it is; only its driver changes.
+        if (sdlAudio.subsystem) SDL_AudioQuit();
+        if (SDL_AudioInit("dummy") != 0) {
+            StopAudio();
+            return false;
+        }
+        sdlAudio.driverOnly = !sdlAudio.subsystem;
+        sdlAudio.device = OpenDevice();
+        if (sdlAudio.device == 0) {
+            StopAudio();
+            return false;
+        }
+    }
+    SDL_PauseAudioDevice(sdlAudio.device, 0);
+    return true;
+}
+
+void CloseAudioOutput() {
+    if (sdlAudio.device == 0) return;
+    SDL_CloseAudioDevice(sdlAudio.device);
+    sdlAudio.device = 0;
+    StopAudio();
+}
+
+void LockAudioOutput() {
+    if (sdlAudio.device != 0) SDL_LockAudioDevice(sdlAudio.device);
+}
+
+void UnlockAudioOutput() {
+    if (sdlAudio.device != 0) SDL_UnlockAudioDevice(sdlAudio.device);
+}
+
+}  // namespace platform::backend
