@@ -1,0 +1,70 @@
+// Small BMP pictures for the reader's tests and the fuzzers' seed corpus.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct BmpPicture {
+    int32_t width;
+    int32_t height;
+    uint16_t bits;
+    uint32_t compression = 0;
+    std::vector<uint8_t> palette;  // 4 bytes an entry: blue, green, red, 0
+    std::vector<uint8_t> pixels;   // the pixel data as stored
+};
+
+inline void PutLittleEndian(std::vector<uint8_t>& out, size_t at, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out[at + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+// A file header, a 40-byte information header, the colour table and the pixels.
+inline std::vector<uint8_t> WriteBmp(const BmpPicture& picture) {
+    std::vector<uint8_t> out(54);
+    size_t pixelOffset = 54 + picture.palette.size();
+    out[0] = 'B';
+    out[1] = 'M';
+    PutLittleEndian(out, 2, static_cast<uint32_t>(pixelOffset + picture.pixels.size()), 4);
+    PutLittleEndian(out, 10, static_cast<uint32_t>(pixelOffset), 4);
+    PutLittleEndian(out, 14, 40, 4);
+    PutLittleEndian(out, 18, static_cast<uint32_t>(picture.width), 4);
+    PutLittleEndian(out, 22, static_cast<uint32_t>(picture.height), 4);
+    PutLittleEndian(out, 26, 1, 2);
+    PutLittleEndian(out, 28, picture.bits, 2);
+    PutLittleEndian(out, 30, picture.compression, 4);
+    out.insert(out.end(), picture.palette.begin(), picture.palette.end());
+    out.insert(out.end(), picture.pixels.begin(), picture.pixels.end());
+    return out;
+}
+
+// Stored rows of `values` (one a pixel, row by row as stored, bottom row
+// first), packed at the picture's bit count and padded to 4 bytes; 16, 24 and
+// 32-bit values are stored little-endian.
+inline std::vector<uint8_t> PackBmpRows(int32_t width, int32_t height, int bits,
+                                        const std::vector<uint32_t>& values) {
+    size_t rowLength = (static_cast<size_t>(width) * bits + 31) / 32 * 4;
+    std::vector<uint8_t> out(rowLength * height);
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            uint32_t v = values[static_cast<size_t>(y) * width + x];
+            size_t row = y * rowLength;
+            if (bits >= 8) {
+                PutLittleEndian(out, row + x * (bits / 8), v, bits / 8);
+            } else {
+                size_t bit = static_cast<size_t>(x) * bits;
+                out[row + bit / 8] |= static_cast<uint8_t>(v << (8 - bits - bit % 8));
+            }
+        }
+    }
+    return out;
+}
+
+// A colour table of `count` entries, each colour different.
+inline std::vector<uint8_t> MakeBmpPalette(int count) {
+    std::vector<uint8_t> palette;
+    for (int i = 0; i < count; ++i) {
+        palette.insert(palette.end(),
+                       {static_cast<uint8_t>(i * 3 + 1), static_cast<uint8_t>(200 - i / 2),
+                        static_cast<uint8_t>(i ^ 0xA5), 0});
+    }
+    return palette;
+}
