@@ -1,18 +1,167 @@
-// sprite: the sprite record's release, as the sprite registry calls it.
+// sprite: the sprite store: making sprite surfaces and blank sprites,
+// releasing them, their sizes, and the sprites' drawing output.
 #include "runtime/screen/sprite.h"
 
-#include "platform/display.h"                // ReleaseSurface
+#include "platform/display.h"                // surfaces, locks, fills, colour keys
+#include "platform/gdi.h"                    // device contexts of surfaces
 #include "platform/system.h"                 // HeapFree
 #include "runtime/core/lifecycle.h"          // ProgramHeap
-#include "runtime/core/objects.h"            // FindObject, FreeObject
-#include "runtime/screen/screen_internal.h"  // the sprite registry
+#include "runtime/core/objects.h"            // AllocateObject, FindObject, FreeObject
+#include "runtime/drawing/drawing_output.h"  // DrawingOutput
+#include "runtime/screen/screen_internal.h"  // the sprite registry, the screen's format
+#include "runtime/screen/sprite_internal.h"  // CreateSpriteSurface
+
+namespace {
+
+// The one drawing output shared by all sprites, and the surface it holds
+// while a drawing on a sprite is in progress.
+struct SpriteDrawing {
+    platform::Surface* surface;  // null: no drawing in progress
+    ScreenDrawing held;
+    platform::DeviceContext* context;
+    DrawingOutput output;
+};
+
+SpriteDrawing drawing;
+
+void EndSpriteDrawing() {
+    if (drawing.surface) {
+        if (drawing.held == ScreenDrawing::Context)
+            platform::ReleaseDC(drawing.surface, drawing.context);
+        else if (drawing.held == ScreenDrawing::Locked)
+            platform::Unlock(drawing.surface);
+    }
+    drawing.surface = nullptr;
+    drawing.context = nullptr;
+    drawing.held = ScreenDrawing::None;
+    drawing.output.context = nullptr;
+}
+
+platform::DeviceContext* SpriteContext() {
+    if (!drawing.surface) return nullptr;
+    if (drawing.held == ScreenDrawing::Context) return drawing.context;
+    if (drawing.held == ScreenDrawing::Locked) platform::Unlock(drawing.surface);
+    drawing.held = ScreenDrawing::None;
+    platform::DeviceContext* context = nullptr;
+    if (platform::GetDC(drawing.surface, &context) != platform::DD_OK || !context) return nullptr;
+    drawing.context = context;
+    drawing.held = ScreenDrawing::Context;
+    drawing.output.context = context;
+    return context;
+}
+
+uint8_t* SpritePixels() {
+    if (!drawing.surface) return nullptr;
+    if (drawing.held == ScreenDrawing::Locked) return drawing.output.pixels;
+    if (drawing.held == ScreenDrawing::Context)
+        platform::ReleaseDC(drawing.surface, drawing.context);
+    drawing.context = nullptr;
+    drawing.output.context = nullptr;
+    drawing.held = ScreenDrawing::None;
+    platform::LockedSurface locked{};
+    if (platform::Lock(drawing.surface, &locked) != platform::DD_OK) return nullptr;
+    drawing.held = ScreenDrawing::Locked;
+    drawing.output.pixels = locked.pixels;
+    drawing.output.pitch = locked.pitch;
+    return locked.pixels;
+}
+
+SpriteRecord* FindSprite(intptr_t number) {
+    return static_cast<SpriteRecord*>(FindObject(Screen().sprites, number));
+}
+
+}  // namespace
+
+platform::Surface* CreateSpriteSurface(SpriteRecord* sprite, int32_t width, int32_t height,
+                                       int32_t sourceDepth) {
+    ScreenState& screen = Screen();
+    sprite->surface = nullptr;
+    sprite->width = static_cast<int16_t>(width);
+    sprite->height = static_cast<int16_t>(height);
+    sprite->backup = nullptr;
+    if (sourceDepth != 0 && sourceDepth != screen.depth && (sourceDepth < 16 || screen.depth < 16))
+        return nullptr;
+    // Sprites belong to the open screen: without one there is no format to
+    // make them in. Sizes the record cannot hold are refused too.
+    if (!screen.openedWidth || !screen.device || width != sprite->width || height != sprite->height)
+        return nullptr;
+    platform::Surface* surface = nullptr;
+    if (platform::CreateSurface(screen.device, platform::SurfaceKind::OffScreen, width, height,
+                                &surface) != platform::DD_OK)
+        return nullptr;
+    sprite->surface = surface;
+    return surface;
+}
+
+intptr_t CreateBlankSprite(intptr_t number, int32_t width, int32_t height) {
+    ScreenState& screen = Screen();
+    auto* sprite = static_cast<SpriteRecord*>(AllocateObject(screen.sprites, number));
+    if (!sprite) return 0;
+    platform::Surface* surface = CreateSpriteSurface(sprite, width, height, screen.depth);
+    if (!surface) {
+        // An auto-numbered record that never held a sprite goes at once.
+        if (number == AutoNumber) FreeObject(screen.sprites, reinterpret_cast<intptr_t>(sprite));
+        return 0;
+    }
+    platform::BltColorFill(surface, nullptr, 0);
+    platform::SetColorKey(surface, 0, 0);
+    return number == AutoNumber ? reinterpret_cast<intptr_t>(sprite)
+                                : reinterpret_cast<intptr_t>(surface);
+}
 
 void ReleaseSprite(intptr_t number) {
     ObjectTable* sprites = Screen().sprites;
     if (!sprites) return;
-    auto* sprite = static_cast<SpriteRecord*>(FindObject(sprites, number));
+    SpriteRecord* sprite = FindSprite(number);
     if (!sprite) return;
+    // A drawing on this sprite cannot outlive its surface.
+    if (drawing.surface && drawing.surface == sprite->surface) EndSpriteDrawing();
     platform::ReleaseSurface(sprite->surface);
     if (sprite->backup) platform::HeapFree(ProgramHeap, sprite->backup);
     FreeObject(sprites, number);
+}
+
+int32_t GetSpriteWidth(intptr_t number) {
+    SpriteRecord* sprite = FindSprite(number);
+    return sprite ? sprite->width : 0;
+}
+
+int32_t GetSpriteHeight(intptr_t number) {
+    SpriteRecord* sprite = FindSprite(number);
+    return sprite ? sprite->height : 0;
+}
+
+DrawingOutput* GetSpriteOutput(intptr_t number) {
+    if (drawing.surface) return nullptr;
+    SpriteRecord* sprite = FindSprite(number);
+    if (!sprite || !sprite->surface) return nullptr;
+    platform::Surface* surface = sprite->surface;
+    platform::DeviceContext* context = nullptr;
+    if (platform::GetDC(surface, &context) != platform::DD_OK || !context) return nullptr;
+
+    // Once through memory access, to learn where the pixels are.
+    platform::ReleaseDC(surface, context);
+    platform::LockedSurface locked{};
+    if (platform::Lock(surface, &locked) == platform::DD_OK) platform::Unlock(surface);
+    context = nullptr;
+    if (platform::GetDC(surface, &context) != platform::DD_OK || !context) return nullptr;
+
+    ScreenState& screen = Screen();
+    drawing.surface = surface;
+    drawing.held = ScreenDrawing::Context;
+    drawing.context = context;
+    drawing.output = DrawingOutput{};
+    drawing.output.kind = OutputDirectAccess;
+    drawing.output.window = 0;
+    drawing.output.context = context;
+    drawing.output.stop = EndSpriteDrawing;
+    drawing.output.pixels = locked.pixels;
+    drawing.output.pitch = locked.pitch;
+    drawing.output.width = locked.width;
+    drawing.output.height = locked.height;
+    drawing.output.depth = screen.depth;
+    drawing.output.pixelFormat = screen.pixelFormat;
+    drawing.output.getContext = SpriteContext;
+    drawing.output.getPixels = SpritePixels;
+    return &drawing.output;
 }

@@ -1,0 +1,188 @@
+// sprite_blend: drawing a sprite blended with what the back buffer holds,
+// through the blend table and the work surface.
+//
+// The processor does the blending on locked memory: a first pass writes each
+// blended pixel into the work surface at its back-buffer position, a second
+// copies those pixels back where the sprite is not transparent. Channels are
+// weighed through the blend table (no multiplication per pixel) and capped
+// through small tables made once per call for the call's intensity.
+#include <algorithm>  // std::min
+#include <cstring>    // std::memcpy
+
+#include "platform/display.h"                // locks, the work surface
+#include "runtime/core/objects.h"            // FindObject
+#include "runtime/screen/screen_internal.h"  // back buffer, blend table, work surface
+#include "runtime/screen/sprite.h"           // SpriteRecord
+#include "runtime/screen/sprite_internal.h"  // ClipSprite, EnsureWorkSurface
+
+namespace {
+
+// The largest entry of the blend table (T[255][255]); a sum of two entries
+// stays below twice that.
+constexpr int32_t kMaxWeighed = 256;
+
+// The weighing of one call: the sprite's channel values weighed by the
+// intensity, the back buffer's by its inverse, and the capped sums.
+struct Weights {
+    int32_t sprite[kBlendLevels];
+    int32_t back[kBlendLevels];
+    uint8_t cap8[2 * kMaxWeighed + 1];  // min(255, sum)
+    uint8_t cap5[2 * kMaxWeighed + 1];  // a 5-bit field from a sum of 8-bit values
+    uint8_t cap6[2 * kMaxWeighed + 1];  // a 6-bit field
+};
+
+void MakeWeights(int32_t intensity, Weights* weights) {
+    const auto& blend = Screen().blend;
+    int32_t inverse = 256 - intensity;
+    for (int32_t v = 0; v < kBlendLevels; ++v) {
+        weights->sprite[v] = blend[v][intensity];
+        weights->back[v] = blend[v][inverse];
+    }
+    for (int32_t sum = 0; sum <= 2 * kMaxWeighed; ++sum) {
+        weights->cap8[sum] = static_cast<uint8_t>(std::min(sum, 255));
+        weights->cap5[sum] = static_cast<uint8_t>(sum > 255 ? 0x1F : sum >> 2);
+        weights->cap6[sum] = static_cast<uint8_t>(sum > 255 ? 0x3F : sum >> 1);
+    }
+}
+
+// A block of pixels: the first one and the row pitch.
+struct Block {
+    uint8_t* first;
+    int32_t pitch;
+};
+
+template <typename Pixel>
+Pixel* Row(const Block& block, int32_t row) {
+    return reinterpret_cast<Pixel*>(block.first + static_cast<ptrdiff_t>(row) * block.pitch);
+}
+
+template <typename Pixel>
+Pixel Load(const Pixel* at) {
+    Pixel value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+template <typename Pixel>
+void Store(Pixel* at, Pixel value) {
+    std::memcpy(at, &value, sizeof value);
+}
+
+// 32-bit pixels: blue in bits 0-7, green 8-15, red 16-23; the fourth byte of
+// a result is 0.
+uint32_t Blend32(uint32_t s, uint32_t d, const Weights& w) {
+    uint32_t blue = w.cap8[w.sprite[s & 0xFF] + w.back[d & 0xFF]];
+    uint32_t green = w.cap8[w.sprite[(s >> 8) & 0xFF] + w.back[(d >> 8) & 0xFF]];
+    uint32_t red = w.cap8[w.sprite[(s >> 16) & 0xFF] + w.back[(d >> 16) & 0xFF]];
+    return blue | green << 8 | red << 16;
+}
+
+uint32_t Half32(uint32_t s, uint32_t d, const Weights&) {
+    return ((s >> 1) & 0x7F7F7F) + ((d >> 1) & 0x7F7F7F);
+}
+
+// 16-bit pixels, taken as 5-6-5: each field is widened to 8 bits to be weighed.
+uint16_t Blend16(uint16_t s, uint16_t d, const Weights& w) {
+    uint32_t blue = w.cap5[w.sprite[4 * (s & 0x1F)] + w.back[4 * (d & 0x1F)]];
+    uint32_t green = w.cap6[w.sprite[2 * ((s >> 5) & 0x3F)] + w.back[2 * ((d >> 5) & 0x3F)]];
+    uint32_t red = w.cap5[w.sprite[4 * (s >> 11)] + w.back[4 * (d >> 11)]];
+    return static_cast<uint16_t>(blue | green << 5 | red << 11);
+}
+
+uint16_t Half16(uint16_t s, uint16_t d, const Weights&) {
+    return static_cast<uint16_t>(((s >> 1) & 0x7BEF) + ((d >> 1) & 0x7BEF));
+}
+
+// The two passes over a width x height region. `solid` holds the colour bits
+// of a sprite pixel: where they are all 0 the back buffer keeps its pixel.
+template <typename Pixel, Pixel (*Mix)(Pixel, Pixel, const Weights&)>
+void BlendRegion(const Block& sprite, const Block& back, const Block& work, int32_t width,
+                 int32_t height, Pixel solid, const Weights& weights) {
+    for (int32_t y = 0; y < height; ++y) {
+        const Pixel* s = Row<Pixel>(sprite, y);
+        const Pixel* d = Row<Pixel>(back, y);
+        Pixel* out = Row<Pixel>(work, y);
+        for (int32_t x = 0; x < width; ++x) Store(out + x, Mix(Load(s + x), Load(d + x), weights));
+    }
+    for (int32_t y = 0; y < height; ++y) {
+        const Pixel* s = Row<Pixel>(sprite, y);
+        const Pixel* mixed = Row<Pixel>(work, y);
+        Pixel* d = Row<Pixel>(back, y);
+        for (int32_t x = 0; x < width; ++x) {
+            Pixel keep = Load(d + x);
+            Store(d + x, (Load(s + x) & solid) ? Load(mixed + x) : keep);
+        }
+    }
+}
+
+Block At(const platform::LockedSurface& locked, int32_t x, int32_t y, int32_t bytesPerPixel) {
+    return Block{locked.pixels + static_cast<ptrdiff_t>(y) * locked.pitch +
+                     static_cast<ptrdiff_t>(x) * bytesPerPixel,
+                 locked.pitch};
+}
+
+}  // namespace
+
+bool EnsureWorkSurface() {
+    ScreenState& screen = Screen();
+    if (screen.workSurface && screen.workWidth == screen.width &&
+        screen.workHeight == screen.height)
+        return true;
+    if (screen.workSurface) platform::ReleaseSurface(screen.workSurface);
+    screen.workSurface = nullptr;
+    screen.workWidth = screen.width;
+    screen.workHeight = screen.height;
+    if (!screen.device) return false;
+    platform::Surface* surface = nullptr;
+    if (platform::CreateSurface(screen.device, platform::SurfaceKind::SystemMemory, screen.width,
+                                screen.height, &surface) != platform::DD_OK)
+        return false;
+    screen.workSurface = surface;
+    return true;
+}
+
+void DrawSpriteBlended(intptr_t number, int32_t x, int32_t y, int32_t intensity) {
+    ScreenState& screen = Screen();
+    auto* sprite = static_cast<SpriteRecord*>(FindObject(screen.sprites, number));
+    if (!sprite || !screen.backBuffer) return;
+    bool half = intensity == -1;
+    intensity = std::clamp(intensity, 1, 255);
+    // Only 16 and 32-bit screens are blended; the others keep their pixels.
+    if (screen.depth != 16 && screen.depth != 32) return;
+
+    SpriteClip clip;
+    if (!ClipSprite(sprite->width, sprite->height, x, y, &clip)) return;
+    // Without a work surface there is nothing to blend through: nothing is drawn.
+    if (!EnsureWorkSurface()) return;
+    int32_t width = clip.sourceRight - clip.sourceLeft;
+    int32_t height = clip.sourceBottom - clip.sourceTop;
+
+    platform::LockedSurface spriteLock{}, backLock{}, workLock{};
+    if (platform::Lock(sprite->surface, &spriteLock) != platform::DD_OK) return;
+    if (platform::Lock(screen.backBuffer, &backLock) != platform::DD_OK) {
+        platform::Unlock(sprite->surface);
+        return;
+    }
+    if (platform::Lock(screen.workSurface, &workLock) == platform::DD_OK) {
+        Weights weights{};
+        if (!half) MakeWeights(intensity, &weights);
+        int32_t bytes = screen.depth / 8;
+        Block from = At(spriteLock, clip.sourceLeft, clip.sourceTop, bytes);
+        Block back = At(backLock, clip.x, clip.y, bytes);
+        Block work = At(workLock, clip.x, clip.y, bytes);
+        uint32_t colourBits =
+            backLock.format.redMask | backLock.format.greenMask | backLock.format.blueMask;
+        uint16_t colourBits16 = static_cast<uint16_t>(colourBits);
+        if (screen.depth == 32 && half)
+            BlendRegion<uint32_t, Half32>(from, back, work, width, height, colourBits, weights);
+        else if (screen.depth == 32)
+            BlendRegion<uint32_t, Blend32>(from, back, work, width, height, colourBits, weights);
+        else if (half)
+            BlendRegion<uint16_t, Half16>(from, back, work, width, height, colourBits16, weights);
+        else
+            BlendRegion<uint16_t, Blend16>(from, back, work, width, height, colourBits16, weights);
+        platform::Unlock(screen.workSurface);
+    }
+    platform::Unlock(screen.backBuffer);
+    platform::Unlock(sprite->surface);
+}
