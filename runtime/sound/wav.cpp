@@ -40,6 +40,7 @@ WavResult ReadWav(const uint8_t* data, size_t length, WavData* wav) {
     bool lengthKnown = length != 0;
     if (lengthKnown && length < 4) return WavResult::NotRiff;
     if (!IsId(data, "RIFF")) return WavResult::NotRiff;
+    if (lengthKnown && length < kRiffHeader + kChunkHeader) return WavResult::Refused;
 
     // Everything after the RIFF header must lie inside both bounds.
     size_t end = kRiffSizeBase + size_t{Read32(data + 4)};

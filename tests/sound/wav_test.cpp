@@ -97,6 +97,7 @@ TEST(WavReader, RefusesWhatCannotBeRead) {
         {"data cut short", truncated(whole, 2)},
         {"data header cut short", truncated(whole, 8 + 4)},
         {"header only", truncated(whole, whole.size() - 12)},
+        {"RIFF and one byte", truncated(whole, whole.size() - 5)},
         {"a format body past the end", Riff({fmtSized(1000)})},
         {"a 14-byte format body", Riff({fmt14, DataChunk(kSamples)})},
         {"zero channels", Riff({FmtChunk(0, 22050, 16, 2), DataChunk(kSamples)})},
