@@ -145,8 +145,9 @@ AudioResult PlaySoundBuffer(SoundBuffer* buffer, uint32_t flags);
 // Stops where it is; the position stays.
 AudioResult StopSoundBuffer(SoundBuffer* buffer);
 // Byte positions (whole frames: an offset inside a frame goes back to the
-// frame's start). The play position is where the mixer is; the write position
-// is where it is safe to write, a little ahead of it while playing.
+// frame's start). The mixer moves a buffer's position on as it mixes, so the
+// play and write positions are the same: the next frame it will read, before
+// which nothing is read again in this pass.
 AudioResult SetCurrentPosition(SoundBuffer* buffer, uint32_t position);
 AudioResult GetCurrentPosition(SoundBuffer* buffer, uint32_t* play, uint32_t* write);
 // DSBSTATUS_ bits: playing, and looping while playing.
