@@ -8,6 +8,7 @@
 #include "runtime/imagedecoder/imagedecoder.h"  // ResetImageDecoders
 #include "runtime/input/input.h"                // CloseMouse, CloseKeyboard
 #include "runtime/screen/screen.h"              // EndScreenLibrary
+#include "runtime/sound/sound.h"                // StopSoundSystem
 #include "runtime/window/window.h"              // the window and control libraries
 
 platform::Heap* ProgramHeap = nullptr;
@@ -47,6 +48,7 @@ void StartProgram() {
 
 void EndProgram() {
     EndWindowLibrary();
+    StopSoundSystem();
     CloseMouse();
     EndScreenLibrary();
     CloseKeyboard();
