@@ -30,13 +30,15 @@ struct ImageDecoder {
     // buffer + y * pitch, pixels blue, green, red (and alpha for a check of
     // 2), and ends the decoding state. Flags is 0. 1 when every row was
     // written, 0 when the data was damaged (rows not reached keep what the
-    // buffer held) or the pitch is shorter than a row.
+    // buffer held) or the pitch is shorter than a row. A null buffer only
+    // ends the decoding state.
     int32_t (*decode)(uint8_t* buffer, int32_t pitch, int32_t flags);
     int32_t (*getWidth)();   // of the picture accepted by the last check
     int32_t (*getHeight)();  // of that picture
 };
 
-// Empties the decoder list and closes an image file left open. Start-up calls it.
+// Empties the decoder list, ending a picture found and never decoded (its
+// decoding state and its file). Start-up calls it.
 void ResetImageDecoders();
 // Appends a decoder; 0 for none or when the list holds its 100 decoders already.
 int32_t AddImageDecoder(const ImageDecoder* decoder);
@@ -45,7 +47,8 @@ int32_t IsImageDecoderAdded(const ImageDecoder* decoder);
 
 // Offers the `length` bytes at `data` to each decoder in the order of
 // addition; the first that accepts becomes current and its answer (1 or 2) is
-// returned. 0 when none accepts.
+// returned. 0 when none accepts. A picture found before and never decoded is
+// ended first.
 int32_t FindImageDecoder(const uint8_t* data, size_t length);
 // The same for the file `name`, opened for reading and rewound for each
 // decoder; it stays open until DecodeImage. 0 when it cannot be opened or no

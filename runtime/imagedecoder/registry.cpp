@@ -17,7 +17,10 @@ struct DecoderRegistry {
 
 DecoderRegistry registry;
 
-void CloseImageFile() {
+// Ends a picture found and never decoded: its decoder's state and its file.
+void EndPicture() {
+    if (registry.current) registry.current->decode(nullptr, 0, 0);
+    registry.current = nullptr;
     if (registry.file) std::fclose(registry.file);
     registry.file = nullptr;
 }
@@ -25,7 +28,7 @@ void CloseImageFile() {
 }  // namespace
 
 void ResetImageDecoders() {
-    CloseImageFile();
+    EndPicture();
     registry = {};
 }
 
@@ -43,9 +46,7 @@ int32_t IsImageDecoderAdded(const ImageDecoder* decoder) {
 }
 
 int32_t FindImageDecoder(const uint8_t* data, size_t length) {
-    // A file left open by an earlier find that was never decoded is closed here.
-    CloseImageFile();
-    registry.current = nullptr;
+    EndPicture();
     if (!data) return 0;
     for (int32_t i = 0; i < registry.count; ++i) {
         int32_t answer = registry.decoders[i]->check(nullptr, nullptr, data, length);
@@ -58,8 +59,7 @@ int32_t FindImageDecoder(const uint8_t* data, size_t length) {
 }
 
 int32_t FindImageDecoder(const char* name) {
-    CloseImageFile();
-    registry.current = nullptr;
+    EndPicture();
     if (!name) return 0;
     std::FILE* file = std::fopen(name, "rb");
     if (!file) return 0;
@@ -86,7 +86,7 @@ int32_t GetDecodedImageHeight() {
 
 int32_t DecodeImage(uint8_t* buffer, int32_t pitch, int32_t flags) {
     int32_t result = registry.current ? registry.current->decode(buffer, pitch, flags) : 0;
-    CloseImageFile();
     registry.current = nullptr;
+    EndPicture();
     return result;
 }

@@ -100,6 +100,16 @@ TEST_F(RegistryTest, OffersDataInOrderAndTheFirstAcceptingBecomesCurrent) {
     EXPECT_EQ(GetDecodedImageWidth(), 0);
 }
 
+TEST_F(RegistryTest, APictureNeverDecodedIsEndedByTheNextFindOrAReset) {
+    ASSERT_TRUE(AddImageDecoder(&kA));
+    calls.answerA = 1;
+    EXPECT_EQ(FindImageDecoder(kData, sizeof kData), 1);
+    EXPECT_EQ(FindImageDecoder(kData, sizeof kData), 1);
+    ResetImageDecoders();
+    EXPECT_EQ(calls.log,
+              (std::vector<std::string>{"check A data", "decode A", "check A data", "decode A"}));
+}
+
 TEST_F(RegistryTest, FileFormRewindsTheFileForEachDecoder) {
     char name[] = "/tmp/rockhail-registry-XXXXXX";
     int fd = mkstemp(name);
