@@ -140,7 +140,6 @@ AudioResult UnlockSoundBuffer(SoundBuffer* buffer, void* region1, uint32_t bytes
 
 // Plays from the current position, once (to the end, then stopped at 0) or
 // looped (DSBPLAY_LOOPING); playing a playing buffer only changes the looping.
-// The first two arguments of the original call are reserved and dropped.
 AudioResult PlaySoundBuffer(SoundBuffer* buffer, uint32_t flags);
 // Stops where it is; the position stays.
 AudioResult StopSoundBuffer(SoundBuffer* buffer);
