@@ -42,16 +42,14 @@ void Put16(uint8_t* at, uint32_t value) {
     at[1] = static_cast<uint8_t>(value >> 8);
 }
 
-// A 16-bit screen pixel from 8-bit channels. A colour that is not black never
-// becomes the transparent 0: its non-zero channels keep their lowest step.
+// A 16-bit screen pixel from 8-bit channels, each cut to its field. A colour
+// whose channels all fall below their field's step becomes 0 and is then
+// transparent: 16 bits cannot tell such a near-black from black.
 template <bool FiveFiveFive>
 uint32_t Pack16(uint32_t red, uint32_t green, uint32_t blue) {
     constexpr int kRedShift = FiveFiveFive ? 10 : 11;
     constexpr int kGreenDrop = FiveFiveFive ? 3 : 2;
-    uint32_t value = (red >> 3) << kRedShift | (green >> kGreenDrop) << 5 | blue >> 3;
-    if (value == 0 && (red | green | blue) != 0)
-        value = (red ? 1u << kRedShift : 0) | (green ? 1u << 5 : 0) | (blue ? 1u : 0);
-    return value;
+    return (red >> 3) << kRedShift | (green >> kGreenDrop) << 5 | blue >> 3;
 }
 
 using ConvertRow = void (*)(const uint8_t* from, uint8_t* to, int32_t width);

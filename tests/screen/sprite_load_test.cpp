@@ -21,10 +21,10 @@ const Colours kColours = {
     0x123456, 0xFFFFFF, 0x8000FF,  // D E F
     0x000400, 0x070007, 0x080808,  // G H I
 };
-// The same pixels on a 5-5-5 and a 5-6-5 screen. The near-black ones keep
-// the lowest step of each channel they have, so they stay solid.
-const Colours k555 = {0x7E02, 0x0421, 0, 0x08CA, 0x7FFF, 0x401F, 0x0020, 0x0401, 0x0421};
-const Colours k565 = {0xFC22, 0x0821, 0, 0x11AA, 0xFFFF, 0x801F, 0x0020, 0x0801, 0x0841};
+// The same pixels on a 5-5-5 and a 5-6-5 screen. The near-black ones become
+// 0, the transparent value (G keeps its green step on 5-6-5 only).
+const Colours k555 = {0x7E02, 0, 0, 0x08CA, 0x7FFF, 0x401F, 0, 0, 0x0421};
+const Colours k565 = {0xFC22, 0, 0, 0x11AA, 0xFFFF, 0x801F, 0x0020, 0, 0x0841};
 
 std::vector<uint8_t> DecodedRows(const Colours& colours, int32_t bytes, uint8_t fourth) {
     std::vector<uint8_t> rows;
@@ -153,22 +153,27 @@ TEST_F(SpriteLoadTest, OneBitPicturesComeOutBlackAndWhite) {
     EXPECT_EQ(PixelsOf(Sprite(0)->surface), expected);
 }
 
-TEST_F(SpriteLoadTest, NearBlackStaysSolidOnSixteenBitScreens) {
-    // A near-black pixel next to a black one: after loading, only the black
-    // one lets the background through and only the near-black one collides.
-    for (int32_t code : {2, 3}) {
-        SCOPED_TRACE(code);
-        OpenFormat(code);
-        std::vector<uint8_t> bmp = MakeBmp(2, 1, 24, {0x010101, 0x000000});
+TEST_F(SpriteLoadTest, NearBlackIsTransparentOnSixteenBitScreensOnly) {
+    // A near-black pixel next to a white one: on a 16-bit screen it packs to
+    // the transparent 0, so the background shows through it and it does not
+    // collide; on a 32-bit screen it stays a solid pixel.
+    struct Case {
+        int32_t code;
+        bool solid;
+    } cases[] = {{2, false}, {3, false}, {7, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        OpenFormat(c.code);
+        std::vector<uint8_t> bmp = MakeBmp(2, 1, 24, {0x070307, 0xFFFFFF});
         ASSERT_NE(LoadSpriteFromMemory(0, bmp.data(), bmp.size()), 0);
         ASSERT_NE(CreateBlankSprite(1, 1, 1), 0);
         SetPixels(Sprite(1)->surface, {0x1234});
-        EXPECT_EQ(CheckSpritePixelCollision(0, 0, 0, 1, 0, 0), 1);
-        EXPECT_EQ(CheckSpritePixelCollision(0, 0, 0, 1, 1, 0), 0);
+        EXPECT_EQ(CheckSpritePixelCollision(0, 0, 0, 1, 0, 0), c.solid ? 1 : 0);
+        EXPECT_EQ(CheckSpritePixelCollision(0, 0, 0, 1, 1, 0), 1);
+        uint32_t background = c.code == 7 ? 0x00FFFFFFu : 0xFFFFu;
         FillScreen(0xFFFFFF);
         DrawSpriteTransparent(0, 0, 0);
-        EXPECT_NE(PixelOf(Screen().backBuffer, 0, 0), 0xFFFFu);
-        EXPECT_EQ(PixelOf(Screen().backBuffer, 1, 0), 0xFFFFu);
+        EXPECT_EQ(PixelOf(Screen().backBuffer, 0, 0) != background, c.solid);
     }
 }
 
