@@ -267,6 +267,7 @@ AudioResult PlaySoundBuffer(SoundBuffer* buffer, uint32_t flags) {
 AudioResult StopSoundBuffer(SoundBuffer* buffer) {
     if (!IsBuffer(buffer)) return DSERR_INVALIDPARAM;
     OutputLock lock;
+    CutOff(buffer->playback);
     buffer->playback.playing = false;
     buffer->playback.looping = false;
     return DS_OK;
@@ -278,6 +279,7 @@ AudioResult SetCurrentPosition(SoundBuffer* buffer, uint32_t position) {
     if (position >= store.size) return DSERR_INVALIDPARAM;
     const uint64_t frame = position / store.format.blockAlign;
     OutputLock lock;
+    CutOff(buffer->playback);
     buffer->playback.position = frame << 32;
     return DS_OK;
 }

@@ -40,7 +40,19 @@ struct Playback {
     uint64_t step = 0;
     int32_t gainLeft = kGainOne;
     int32_t gainRight = kGainOne;
+    // A sound cut off while it played (stopped, or moved to another place)
+    // fades out from where it was over a few milliseconds instead of falling
+    // silent at once, which would click. Frames of the fade still to mix.
+    int32_t tailFrames = 0;
+    uint64_t tailPosition = 0;
 };
+
+// Output frames over which a cut-off sound fades out (about 3 ms).
+constexpr int32_t kTailFrames = 128;
+
+// Starts the fade of a sound that is cut off where it plays now; nothing for
+// a sound that is not playing. Under the output lock.
+void CutOff(Playback& playback);
 
 struct SoundBuffer {
     AudioDevice* device = nullptr;

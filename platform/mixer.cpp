@@ -90,6 +90,47 @@ uint64_t MixRunOfFormat(const SampleStore& store, uint32_t seamFrame, const Play
                   : MixRun<8, 1>(store, seamFrame, p, s, l, r, accumulator, count);
 }
 
+// Mixes the fade of a cut-off buffer: one-shot from where it was cut, its
+// gains ramped down to nothing over the tail. Short, so read frame by frame.
+template <int Bits, int Channels>
+void MixTailOf(const SampleStore& store, Playback& playback, int32_t* accumulator, int32_t count) {
+    const uint8_t* data = store.bytes.get();
+    int32_t i = 0;
+    for (; i < count && playback.tailFrames > 0; ++i, --playback.tailFrames) {
+        const uint32_t frame = static_cast<uint32_t>(playback.tailPosition >> 32);
+        if (frame >= store.frames) {
+            playback.tailFrames = 0;
+            break;
+        }
+        // kTailFrames is a power of two: the ramp is a shift.
+        const int32_t left = playback.gainLeft * playback.tailFrames / kTailFrames;
+        const int32_t right = playback.gainRight * playback.tailFrames / kTailFrames;
+        const int32_t first = SampleAt<Bits>(data, Channels * frame);
+        const int32_t second = Channels == 2 ? SampleAt<Bits>(data, Channels * frame + 1) : first;
+        accumulator[2 * i] += (first * left) >> 16;
+        accumulator[2 * i + 1] += (second * right) >> 16;
+        playback.tailPosition += playback.step;
+    }
+}
+
+void MixTail(SoundBuffer& buffer, int32_t* accumulator, int32_t count) {
+    const SampleStore& store = *buffer.samples;
+    Playback& playback = buffer.playback;
+    if (store.locked) {
+        playback.tailFrames = 0;
+        return;
+    }
+    const bool wide = store.format.bitsPerSample == 16;
+    const bool stereo = store.format.channels == 2;
+    if (wide) {
+        stereo ? MixTailOf<16, 2>(store, playback, accumulator, count)
+               : MixTailOf<16, 1>(store, playback, accumulator, count);
+    } else {
+        stereo ? MixTailOf<8, 2>(store, playback, accumulator, count)
+               : MixTailOf<8, 1>(store, playback, accumulator, count);
+    }
+}
+
 // Mixes up to `count` output frames of one playing buffer and moves it on;
 // a one-shot buffer that reaches its end stops there, back at its start.
 void MixBuffer(SoundBuffer& buffer, int32_t* accumulator, int32_t count) {
@@ -132,6 +173,12 @@ int32_t GainOfLevel(int32_t hundredthsOfDecibel) {
     return static_cast<int32_t>(std::lround(gain * kGainOne));
 }
 
+void CutOff(Playback& playback) {
+    if (!playback.playing) return;
+    playback.tailPosition = playback.position;
+    playback.tailFrames = kTailFrames;
+}
+
 uint64_t StepOfFrequency(uint32_t frequency) {
     return (static_cast<uint64_t>(frequency) << 32) / static_cast<uint64_t>(kMixRate);
 }
@@ -142,9 +189,9 @@ void MixAudio(int16_t* output, int32_t frames) {
         const int32_t count = std::min(kChunkFrames, frames - start);
         std::memset(accumulator, 0, sizeof(int32_t) * static_cast<size_t>(count) * kMixChannels);
         for (SoundBuffer* buffer : LiveBuffers()) {
-            if (buffer->playback.playing && buffer->samples) {
-                MixBuffer(*buffer, accumulator, count);
-            }
+            if (!buffer->samples) continue;
+            if (buffer->playback.tailFrames > 0) MixTail(*buffer, accumulator, count);
+            if (buffer->playback.playing) MixBuffer(*buffer, accumulator, count);
         }
         int16_t* out = output + static_cast<size_t>(start) * kMixChannels;
         for (int32_t i = 0; i < count * kMixChannels; ++i) {

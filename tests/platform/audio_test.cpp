@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>  // std::abs
 #include <cstring>
 #include <vector>
 
 #include "platform/audio.h"
+#include "platform/audio_internal.h"  // kTailFrames
 #include "platform/headless/headless.h"
 #include "platform/windows.h"
 
@@ -344,7 +346,12 @@ TEST_F(Audio, StopKeepsThePositionAndSilencesTheBuffer) {
 
     ASSERT_EQ(StopSoundBuffer(buffer), DS_OK);
     EXPECT_EQ(Status(buffer), 0u);
-    for (int16_t s : headless::MixFrames(100)) ASSERT_EQ(s, 0);
+    // What was playing fades out over a few milliseconds instead of stopping
+    // dead, which would click; then all is silent.
+    std::vector<int16_t> after = headless::MixFrames(200);
+    EXPECT_EQ(after[0], 700);
+    for (size_t i = 2; i < after.size(); i += 2) ASSERT_LE(std::abs(after[i] - after[i - 2]), 6);
+    for (size_t i = 2 * kTailFrames; i < after.size(); ++i) ASSERT_EQ(after[i], 0);
     EXPECT_EQ(Position(buffer), 300u);
 
     ASSERT_EQ(PlaySoundBuffer(buffer, 0), DS_OK);

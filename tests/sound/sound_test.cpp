@@ -90,14 +90,16 @@ TEST_F(SoundTest, ASoundPlaysItsSamplesAtTheirRateAndEnds) {
 }
 
 TEST_F(SoundTest, StartingAgainRestartsFromTheFirstSample) {
-    ASSERT_NE(Create(0, MonoWav(Ramp(100))), 0);
+    ASSERT_NE(Create(0, MonoWav(Ramp(200))), 0);
     ASSERT_EQ(StartSoundOnce(0), 1);
     EXPECT_EQ(MixLeft(20)[18], 10000);
     ASSERT_EQ(StartSoundOnce(0), 1);
-    std::vector<int16_t> left = MixLeft(4);
-    // One instance, from its start: not the sum of two, not sample 11.
-    EXPECT_EQ(left[0], 1000);
-    EXPECT_EQ(left[2], 2000);
+    std::vector<int16_t> left = MixLeft(140);
+    // The cut-off instance fades out for a few milliseconds (no click) under
+    // the new one, which starts from its first sample; after the fade only
+    // the new one plays: frame 130 is its sample 65, not the sum of two.
+    EXPECT_GT(left[0], 1000);
+    EXPECT_EQ(left[130], 6000);
     EXPECT_EQ(Voices(0), 0);
 }
 
