@@ -1,45 +1,34 @@
-// gdi: device contexts over surfaces, brushes and stock objects, FillRect;
-// common to every backend.
+// gdi: device contexts over surfaces, pens, brushes and stock objects, and
+// the context's settings; common to every backend.
 //
 // Contexts and drawing objects are records whose addresses are their handles;
 // both are kept in registries so that a stale or made-up handle is refused
 // rather than followed. A context draws straight into its surface's memory;
-// its surface counts as changed when the context is given back. Depends on:
-// display_internal.h (surface records, fills), backend.h (the desktop's depth
-// and size for a window's context), windows.h.
-#include "platform/gdi.h"
-
-#include <algorithm>  // std::max, std::min
-#include <bit>        // std::countr_zero, std::popcount
-#include <new>        // std::nothrow
+// its surface counts as changed when the context is given back. Shapes are in
+// gdi_shapes.cpp, text in gdi_text.cpp. Depends on: gdi_internal.h (the
+// records), display_internal.h (surface records), backend.h (the desktop's
+// depth and size for a window's context), windows.h.
+#include <bit>  // std::countr_zero, std::popcount
+#include <new>  // std::nothrow
 #include <unordered_set>
 
 #include "platform/backend.h"
 #include "platform/display_internal.h"
+#include "platform/gdi.h"
+#include "platform/gdi_internal.h"
 #include "platform/windows.h"
 
 namespace platform {
 
-struct DeviceContext {
-    Surface* surface = nullptr;  // null: a window's context, which draws nothing
-    WindowHandle window = 0;
-    GdiObject brush = 0;
-};
-
 namespace {
-
-enum class ObjectKind { SolidBrush, NullBrush };
-
-struct GdiRecord {
-    ObjectKind kind;
-    ColourRef colour;
-};
 
 const GdiRecord kWhiteBrush{ObjectKind::SolidBrush, 0xFFFFFF};
 const GdiRecord kBlackBrush{ObjectKind::SolidBrush, 0x000000};
 const GdiRecord kNullBrush{ObjectKind::NullBrush, 0};
+const GdiRecord kWhitePen{ObjectKind::Pen, 0xFFFFFF};
+const GdiRecord kBlackPen{ObjectKind::Pen, 0x000000};
 
-std::unordered_set<DeviceContext*> liveContexts;
+std::unordered_set<const DeviceContext*> liveContexts;
 std::unordered_set<GdiObject> liveObjects;  // made by the program, not stock
 
 GdiObject HandleOf(const GdiRecord* record) {
@@ -47,17 +36,9 @@ GdiObject HandleOf(const GdiRecord* record) {
 }
 
 bool IsStock(GdiObject object) {
-    return object == HandleOf(&kWhiteBrush) || object == HandleOf(&kBlackBrush) ||
-           object == HandleOf(&kNullBrush);
-}
-
-const GdiRecord* RecordOf(GdiObject object) {
-    if (object == 0 || (!IsStock(object) && liveObjects.count(object) == 0)) return nullptr;
-    return reinterpret_cast<const GdiRecord*>(object);
-}
-
-bool IsLiveContext(DeviceContext* context) {
-    return context && liveContexts.count(context) != 0;
+    for (const GdiRecord* stock : {&kWhiteBrush, &kBlackBrush, &kNullBrush, &kWhitePen, &kBlackPen})
+        if (object == HandleOf(stock)) return true;
+    return false;
 }
 
 DeviceContext* MakeContext(Surface* surface, WindowHandle window) {
@@ -66,6 +47,7 @@ DeviceContext* MakeContext(Surface* surface, WindowHandle window) {
     context->surface = surface;
     context->window = window;
     context->brush = HandleOf(&kWhiteBrush);
+    context->pen = HandleOf(&kBlackPen);
     liveContexts.insert(context);
     return context;
 }
@@ -84,20 +66,42 @@ uint32_t Channel(uint32_t value, uint32_t mask) {
     return placed & mask;
 }
 
-uint32_t PixelOf(const PixelFormat& format, ColourRef colour) {
-    uint32_t red = colour & 0xFF, green = (colour >> 8) & 0xFF, blue = (colour >> 16) & 0xFF;
-    if ((format.redMask | format.greenMask | format.blueMask) == 0)
-        return (red & 0xE0) | ((green & 0xE0) >> 3) | (blue >> 6);
-    return Channel(red, format.redMask) | Channel(green, format.greenMask) |
-           Channel(blue, format.blueMask);
+GdiObject MakeObject(ObjectKind kind, ColourRef colour) {
+    auto* record = new (std::nothrow) GdiRecord{kind, colour & 0xFFFFFF};
+    if (!record) return 0;
+    liveObjects.insert(HandleOf(record));
+    return HandleOf(record);
 }
 
 }  // namespace
+
+bool IsLiveContext(const DeviceContext* context) {
+    return context && liveContexts.count(context) != 0;
+}
+
+const GdiRecord* RecordOf(GdiObject object) {
+    if (object == 0 || (!IsStock(object) && liveObjects.count(object) == 0)) return nullptr;
+    return reinterpret_cast<const GdiRecord*>(object);
+}
+
+Surface* DrawingSurface(DeviceContext* context) {
+    if (!IsLiveContext(context) || !context->surface || context->surface->lost) return nullptr;
+    return context->surface;
+}
+
+uint32_t PixelOf(const PixelFormat& format, ColourRef colour) {
+    uint32_t red = colour & 0xFF, green = (colour >> 8) & 0xFF, blue = (colour >> 16) & 0xFF;
+    if ((format.redMask | format.greenMask | format.blueMask) == 0) return red;
+    return Channel(red, format.redMask) | Channel(green, format.greenMask) |
+           Channel(blue, format.blueMask);
+}
 
 void DropSurfaceContext(Surface* surface) {
     if (surface->context) FreeContext(surface->context);
     surface->context = nullptr;
 }
+
+// ---- Contexts ----
 
 DisplayResult GetDC(Surface* surface, DeviceContext** context) {
     if (!context) return DDERR_INVALIDPARAMS;
@@ -146,6 +150,8 @@ int32_t GetDeviceCaps(DeviceContext* context, int32_t index) {
     }
 }
 
+// ---- Objects ----
+
 GdiObject GetStockObject(int32_t index) {
     switch (index) {
         case WHITE_BRUSH:
@@ -154,23 +160,30 @@ GdiObject GetStockObject(int32_t index) {
             return HandleOf(&kBlackBrush);
         case NULL_BRUSH:
             return HandleOf(&kNullBrush);
+        case WHITE_PEN:
+            return HandleOf(&kWhitePen);
+        case BLACK_PEN:
+            return HandleOf(&kBlackPen);
         default:
             return 0;
     }
 }
 
 GdiObject CreateSolidBrush(ColourRef colour) {
-    auto* record = new (std::nothrow) GdiRecord{ObjectKind::SolidBrush, colour & 0xFFFFFF};
-    if (!record) return 0;
-    liveObjects.insert(HandleOf(record));
-    return HandleOf(record);
+    return MakeObject(ObjectKind::SolidBrush, colour);
+}
+
+GdiObject CreatePen(int32_t style, int32_t width, ColourRef colour) {
+    if (style != PS_SOLID || width < 0 || width > 1) return 0;
+    return MakeObject(ObjectKind::Pen, colour);
 }
 
 GdiObject SelectObject(DeviceContext* context, GdiObject object) {
-    if (!IsLiveContext(context) || !RecordOf(object)) return 0;
-    // Every object so far is a brush.
-    GdiObject previous = context->brush;
-    context->brush = object;
+    const GdiRecord* record = RecordOf(object);
+    if (!IsLiveContext(context) || !record) return 0;
+    GdiObject& slot = record->kind == ObjectKind::Pen ? context->pen : context->brush;
+    GdiObject previous = slot;
+    slot = object;
     return previous;
 }
 
@@ -178,26 +191,57 @@ bool DeleteObject(GdiObject object) {
     if (IsStock(object)) return true;
     if (!RecordOf(object)) return false;
     liveObjects.erase(object);
-    for (DeviceContext* context : liveContexts)
+    for (const DeviceContext* live : liveContexts) {
+        auto* context = const_cast<DeviceContext*>(live);
         if (context->brush == object) context->brush = 0;
+        if (context->pen == object) context->pen = 0;
+    }
     delete reinterpret_cast<const GdiRecord*>(object);
     return true;
 }
 
-int32_t FillRect(DeviceContext* context, const Rect* rect, GdiObject brush) {
-    const GdiRecord* record = RecordOf(brush);
-    if (!IsLiveContext(context) || !rect || !record || !context->surface) return 0;
-    Surface* surface = context->surface;
-    if (surface->lost) return 0;
-    if (record->kind == ObjectKind::NullBrush) return 1;
-    Rect cut{std::max(rect->left, 0), std::max(rect->top, 0), std::min(rect->right, surface->width),
-             std::min(rect->bottom, surface->height)};
-    if (cut.right > cut.left && cut.bottom > cut.top)
-        FillBlock(surface->pixels + static_cast<size_t>(cut.top) * surface->pitch +
-                      static_cast<size_t>(cut.left) * surface->bytesPerPixel,
-                  surface->pitch, surface->bytesPerPixel, cut.right - cut.left,
-                  cut.bottom - cut.top, PixelOf(surface->format, record->colour));
-    return 1;
+// ---- Settings ----
+
+ColourRef SetTextColor(DeviceContext* context, ColourRef colour) {
+    if (!IsLiveContext(context)) return CLR_INVALID;
+    ColourRef previous = context->textColour;
+    context->textColour = colour & 0xFFFFFF;
+    return previous;
+}
+
+ColourRef SetBkColor(DeviceContext* context, ColourRef colour) {
+    if (!IsLiveContext(context)) return CLR_INVALID;
+    ColourRef previous = context->backgroundColour;
+    context->backgroundColour = colour & 0xFFFFFF;
+    return previous;
+}
+
+int32_t SetBkMode(DeviceContext* context, int32_t mode) {
+    if (!IsLiveContext(context) || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
+    int32_t previous = context->backgroundMode;
+    context->backgroundMode = mode;
+    return previous;
+}
+
+uint32_t SetTextAlign(DeviceContext* context, uint32_t align) {
+    if (!IsLiveContext(context)) return GDI_ERROR;
+    uint32_t previous = context->textAlign;
+    context->textAlign = align;
+    return previous;
+}
+
+int32_t SetROP2(DeviceContext* context, int32_t rop) {
+    if (!IsLiveContext(context) || rop < R2_BLACK || rop > R2_WHITE) return 0;
+    int32_t previous = context->rop;
+    context->rop = rop;
+    return previous;
+}
+
+bool MoveToEx(DeviceContext* context, int32_t x, int32_t y, Point* old) {
+    if (!IsLiveContext(context)) return false;
+    if (old) *old = context->position;
+    context->position = Point{x, y};
+    return true;
 }
 
 }  // namespace platform
