@@ -16,6 +16,8 @@
 //
 // - Keyed: DrawSpriteTransparent against SDL_BlitSurface with a colour key
 //   and SDL_RLEACCEL (blend mode none, so the fourth byte is only carried).
+//   The game's explosion and ship, the starfield half scrolled, and a single
+//   pixel, which shows what a call costs apart from its copying.
 // - Blended: DrawSpriteBlended at an intensity against SDL's blended blit
 //   with SDL_SetSurfaceAlphaMod. SDL weighs by alpha, so its copy of the
 //   sprite has alpha 255 where ours is solid and 0 where it is black: the
@@ -59,6 +61,7 @@ constexpr intptr_t kStarfield = 1;
 constexpr intptr_t kRock = 2;
 constexpr intptr_t kExplosion = 12;
 constexpr intptr_t kFifty = 16;
+constexpr intptr_t kDot = 30;     // one opaque pixel: what a call costs besides its copying
 constexpr intptr_t kLoaded = 40;  // the loading cases load under this number again and again
 
 // A sprite of ours and SDL's copies of it: keyed with RLE, with the key
@@ -76,7 +79,7 @@ struct World {
     bool ready = false;
     std::string failure;
     SDL_Surface* target = nullptr;
-    Pair ship, starfield, rock, explosion, fifty;
+    Pair ship, starfield, rock, explosion, fifty, dot;
 };
 
 World world;
@@ -150,6 +153,17 @@ bool MakeStarfield() {
     return true;
 }
 
+bool MakeDot() {
+    if (!CreateBlankSprite(kDot, 1, 1)) return false;
+    auto* sprite = static_cast<SpriteRecord*>(FindObject(Screen().sprites, kDot));
+    platform::LockedSurface locked{};
+    if (platform::Lock(sprite->surface, &locked) != platform::DD_OK) return false;
+    const uint32_t white = 0xFFFFFF;
+    std::memcpy(locked.pixels, &white, sizeof white);
+    platform::Unlock(sprite->surface);
+    return true;
+}
+
 bool Load(intptr_t number, int asset) {
     const EmbeddedAsset& file = kEmbeddedAssets[asset];
     return LoadSpriteFromMemory(number, file.data, file.size) != 0;
@@ -172,14 +186,15 @@ void SetUpWorld() {
     }
     RegisterPngDecoder();
     if (!Load(kShip, kAssetShip) || !Load(kRock, kAssetFirstRock) ||
-        !Load(kExplosion, kAssetFirstExplosion) || !Load(kFifty, kAssetFifty) || !MakeStarfield()) {
+        !Load(kExplosion, kAssetFirstExplosion) || !Load(kFifty, kAssetFifty) || !MakeStarfield() ||
+        !MakeDot()) {
         world.failure = "the sprites did not load";
         return;
     }
     world.target = NewSurface(kScreenWidth, kScreenHeight);
     if (!world.target || !MakePair(kShip, &world.ship) || !MakePair(kStarfield, &world.starfield) ||
         !MakePair(kRock, &world.rock) || !MakePair(kExplosion, &world.explosion) ||
-        !MakePair(kFifty, &world.fifty)) {
+        !MakePair(kFifty, &world.fifty) || !MakePair(kDot, &world.dot)) {
         world.failure = "no SDL surfaces";
         return;
     }
@@ -193,7 +208,8 @@ void FreePair(Pair* pair) {
 }
 
 void TearDownWorld() {
-    for (Pair* pair : {&world.ship, &world.starfield, &world.rock, &world.explosion, &world.fifty})
+    for (Pair* pair :
+         {&world.ship, &world.starfield, &world.rock, &world.explosion, &world.fifty, &world.dot})
         FreePair(pair);
     SDL_FreeSurface(world.target);
     EndProgram();
@@ -506,6 +522,7 @@ void RegisterAll() {
         {"Explosion34x34", &world.explosion, 300, 180},
         {"Ship29x21", &world.ship, kShipX, kShipY},
         {"Starfield1280x400", &world.starfield, -320, 0},
+        {"Dot1x1", &world.dot, 10, 10},
     };
     for (const KeyedCase& c : keyed) {
         std::string name = std::string("Keyed/") + c.name;

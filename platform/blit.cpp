@@ -8,9 +8,9 @@
 // that does not lie inside both. Pixels of 1, 2, 3 and 4 bytes are copied as
 // whole rows where sizes match. The keyed copy draws the same sprites frame
 // after frame, so a surface copied twice unchanged gets a cache of its opaque
-// runs per row, and later copies are a memcpy per run with no test per pixel.
+// runs per row, and later copies move each run with no test per pixel.
 // Depends on: display_internal.h (the records, showing in a window).
-#include <algorithm>  // std::max, std::min, std::partition_point
+#include <algorithm>  // std::max, std::min
 #include <cstring>    // std::memcpy, std::memset
 #include <vector>
 
@@ -166,31 +166,47 @@ void BuildRuns(Surface* surface, uint32_t key, uint32_t mask) {
         cache.rowFirst[y] = static_cast<uint32_t>(cache.runs.size());
         ForEachOpaqueRun<N>(At(surface, 0, y), surface->width, key, mask,
                             [&](int32_t start, int32_t end) {
-                                cache.runs.push_back(OpaqueRun{start, end});
+                                cache.runs.push_back(OpaqueRun{static_cast<uint16_t>(y),
+                                                               static_cast<uint16_t>(start),
+                                                               static_cast<uint16_t>(end - start)});
                             });
     }
     cache.rowFirst[surface->height] = static_cast<uint32_t>(cache.runs.size());
     cache.built = true;
     cache.version = surface->version;
-    cache.key = key;
+    cache.colorKey = surface->colorKey;
 }
 
-// Copies n bytes between memory that does not overlap. For short runs,
-// fixed-size moves (the last one overlapping the one before) cost less than
-// a call to memcpy; long ones are memcpy's.
+template <size_t Bytes>
+inline void Move(uint8_t* to, const uint8_t* from) {
+    std::memcpy(to, from, Bytes);
+}
+
+// Copies n bytes between memory that does not overlap. Runs of sprites are
+// mostly short: a few fixed-size moves (the last one overlapping the one
+// before) cost less than a call to memcpy, which only the long ones get.
 inline void CopyRun(uint8_t* to, const uint8_t* from, size_t n) {
-    if (n > 64) {
-        std::memcpy(to, from, n);
-    } else if (n >= 16) {
-        size_t done = 0;
-        for (; done + 16 <= n; done += 16) std::memcpy(to + done, from + done, 16);
-        if (done < n) std::memcpy(to + n - 16, from + n - 16, 16);
+    if (n >= 16) {
+        if (n <= 32) {
+            Move<16>(to, from);
+            Move<16>(to + n - 16, from + n - 16);
+        } else if (n <= 64) {
+            Move<32>(to, from);
+            Move<32>(to + n - 32, from + n - 32);
+        } else if (n <= 256) {
+            const uint8_t* last = from + n - 32;
+            uint8_t* lastTo = to + n - 32;
+            for (; from < last; from += 32, to += 32) Move<32>(to, from);
+            Move<32>(lastTo, last);
+        } else {
+            std::memcpy(to, from, n);
+        }
     } else if (n >= 8) {
-        std::memcpy(to, from, 8);
-        std::memcpy(to + n - 8, from + n - 8, 8);
+        Move<8>(to, from);
+        Move<8>(to + n - 8, from + n - 8);
     } else if (n >= 4) {
-        std::memcpy(to, from, 4);
-        std::memcpy(to + n - 4, from + n - 4, 4);
+        Move<4>(to, from);
+        Move<4>(to + n - 4, from + n - 4);
     } else if (n > 0) {
         to[0] = from[0];
         to[n / 2] = from[n / 2];
@@ -198,57 +214,67 @@ inline void CopyRun(uint8_t* to, const uint8_t* from, size_t n) {
     }
 }
 
-void KeyedCopyCached(uint8_t* to, int32_t toPitch, const Surface* source, const Rect& rect) {
+// Copies the runs of the source rectangle's rows to `to`, cutting those that
+// cross its left or right edge. One loop over the runs, none over the rows.
+template <int N>
+void CopyRuns(uint8_t* to, int32_t toPitch, const Surface* source, const Rect& rect) {
     // Locals throughout: the copies store through bytes, which could alias any
     // field the loop would otherwise read again after each run.
-    const size_t bytes = static_cast<size_t>(source->bytesPerPixel);
-    const size_t fromPitch = static_cast<size_t>(source->pitch);
-    const OpaqueRun* runs = source->runs.runs.data();
-    const uint32_t* rowFirst = source->runs.rowFirst.data();
-    const uint8_t* fromRow = source->pixels + rect.top * fromPitch;
-    const int32_t left = rect.left, right = rect.right;
-    const bool wholeRows = left == 0 && right == source->width;
-    for (int32_t y = rect.top; y < rect.bottom; ++y, to += toPitch, fromRow += fromPitch) {
-        const OpaqueRun* first = runs + rowFirst[y];
-        const OpaqueRun* last = runs + rowFirst[y + 1];
-        if (wholeRows) {
-            for (; first != last; ++first)
-                CopyRun(to + first->start * bytes, fromRow + first->start * bytes,
-                        static_cast<size_t>(first->end - first->start) * bytes);
-            continue;
+    const size_t toStep = static_cast<size_t>(toPitch),
+                 fromStep = static_cast<size_t>(source->pitch);
+    const uint8_t* const pixels = source->pixels;
+    const OpaqueRun* run = source->runs.runs.data() + source->runs.rowFirst[rect.top];
+    const OpaqueRun* const end = source->runs.runs.data() + source->runs.rowFirst[rect.bottom];
+    const uint32_t top = static_cast<uint32_t>(rect.top);
+    const uint32_t left = static_cast<uint32_t>(rect.left),
+                   right = static_cast<uint32_t>(rect.right);
+    if (left == 0 && right == static_cast<uint32_t>(source->width)) {
+        for (; run != end; ++run) {
+            size_t column = size_t{run->start} * N;
+            CopyRun(to + (run->row - top) * toStep + column, pixels + run->row * fromStep + column,
+                    size_t{run->length} * N);
         }
-        first = std::partition_point(first, last,
-                                     [left](const OpaqueRun& run) { return run.end <= left; });
-        for (; first != last && first->start < right; ++first) {
-            int32_t start = std::max(first->start, left);
-            int32_t end = std::min(first->end, right);
-            CopyRun(to + static_cast<size_t>(start - left) * bytes, fromRow + start * bytes,
-                    static_cast<size_t>(end - start) * bytes);
-        }
+        return;
     }
+    for (; run != end; ++run) {
+        uint32_t start = std::max<uint32_t>(run->start, left);
+        uint32_t stop = std::min<uint32_t>(run->start + uint32_t{run->length}, right);
+        if (start >= stop) continue;
+        CopyRun(to + (run->row - top) * toStep + (start - left) * size_t{N},
+                pixels + run->row * fromStep + start * size_t{N}, (stop - start) * size_t{N});
+    }
+}
+
+// The keyed copy through the source's runs, building them when the source is
+// copied a second time unchanged. False when they cannot serve: the source is
+// held by a lock or a device context (written behind our back), or changed
+// since the last keyed copy.
+template <int N>
+bool KeyedCopyByRuns(uint8_t* to, int32_t toPitch, Surface* source, const Rect& rect) {
+    if (source->locked || source->context) return false;
+    RunCache& cache = source->runs;
+    bool fresh =
+        cache.built && cache.version == source->version && cache.colorKey == source->colorKey;
+    if (!fresh && cache.seenVersion == source->version) {
+        uint32_t mask = ColourBits(source->format);
+        BuildRuns<N>(source, source->colorKey & mask, mask);
+        fresh = true;
+    }
+    cache.seenVersion = source->version;
+    if (fresh) CopyRuns<N>(to, toPitch, source, rect);
+    return fresh;
 }
 
 template <int N>
 void KeyedCopy(Surface* destination, int32_t x, int32_t y, Surface* source, const Rect& rect,
-               Pixels from, bool fromCopy) {
-    uint32_t mask = ColourBits(source->format);
-    uint32_t key = source->colorKey & mask;
+               bool sameMemoryMeets) {
     uint8_t* to = At(destination, x, y);
-    int32_t width = rect.right - rect.left;
-    int32_t height = rect.bottom - rect.top;
-    // The runs describe the surface only while nobody can write it behind our back.
-    bool cacheable = !fromCopy && !source->locked && !source->context;
-    RunCache& cache = source->runs;
-    bool fresh = cache.built && cache.version == source->version && cache.key == key;
-    if (cacheable && !fresh && cache.seenVersion == source->version) {
-        BuildRuns<N>(source, key, mask);
-        fresh = true;
-    }
-    cache.seenVersion = source->version;
-    if (cacheable && fresh)
-        KeyedCopyCached(to, destination->pitch, source, rect);
-    else
-        KeyedCopyScanning<N>(to, destination->pitch, from, width, height, key, mask);
+    if (!sameMemoryMeets && KeyedCopyByRuns<N>(to, destination->pitch, source, rect)) return;
+    std::vector<uint8_t> copy;
+    Pixels from = ReadFrom(source, rect, sameMemoryMeets, &copy);
+    uint32_t mask = ColourBits(source->format);
+    KeyedCopyScanning<N>(to, destination->pitch, from, rect.right - rect.left,
+                         rect.bottom - rect.top, source->colorKey & mask, mask);
 }
 
 }  // namespace
@@ -369,7 +395,9 @@ DisplayResult BltFast(Surface* destination, int32_t x, int32_t y, Surface* sourc
     if (!IsLiveSurface(destination) || !IsLiveSurface(source)) return DDERR_INVALIDPARAMS;
     if (destination->lost || source->lost) return DDERR_SURFACELOST;
     if (!SameFormat(destination->format, source->format)) return DDERR_INVALIDPARAMS;
-    Rect from = sourceRect ? *sourceRect : Whole(source);
+    // Read in place, field by field: the caller has usually just written it.
+    const Rect whole = Whole(source);
+    const Rect& from = sourceRect ? *sourceRect : whole;
     if (IsEmpty(from) || !Inside(from, source)) return DDERR_INVALIDPARAMS;
     int32_t width = from.right - from.left;
     int32_t height = from.bottom - from.top;
@@ -378,11 +406,10 @@ DisplayResult BltFast(Surface* destination, int32_t x, int32_t y, Surface* sourc
         return DDERR_INVALIDPARAMS;
     if (keyed && !source->hasColorKey) return DDERR_NOCOLORKEY;
 
-    Rect to{x, y, x + width, y + height};
-    std::vector<uint8_t> copy;
-    bool fromCopy = source == destination && Meet(from, to);
-    Pixels pixels = ReadFrom(source, from, fromCopy, &copy);
+    bool fromCopy = source == destination && Meet(from, Rect{x, y, x + width, y + height});
     if (!keyed) {
+        std::vector<uint8_t> copy;
+        Pixels pixels = ReadFrom(source, from, fromCopy, &copy);
         size_t rowBytes = static_cast<size_t>(width) * destination->bytesPerPixel;
         for (int32_t row = 0; row < height; ++row)
             std::memcpy(At(destination, x, y + row),
@@ -390,16 +417,16 @@ DisplayResult BltFast(Surface* destination, int32_t x, int32_t y, Surface* sourc
     } else {
         switch (destination->bytesPerPixel) {
             case 1:
-                KeyedCopy<1>(destination, x, y, source, from, pixels, fromCopy);
+                KeyedCopy<1>(destination, x, y, source, from, fromCopy);
                 break;
             case 2:
-                KeyedCopy<2>(destination, x, y, source, from, pixels, fromCopy);
+                KeyedCopy<2>(destination, x, y, source, from, fromCopy);
                 break;
             case 3:
-                KeyedCopy<3>(destination, x, y, source, from, pixels, fromCopy);
+                KeyedCopy<3>(destination, x, y, source, from, fromCopy);
                 break;
             default:
-                KeyedCopy<4>(destination, x, y, source, from, pixels, fromCopy);
+                KeyedCopy<4>(destination, x, y, source, from, fromCopy);
                 break;
         }
     }

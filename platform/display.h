@@ -125,6 +125,9 @@ struct LockedSurface {
 // locked surface is DDERR_SURFACEBUSY.
 DisplayResult Lock(Surface* surface, LockedSurface* locked);
 DisplayResult Unlock(Surface* surface);
+// Unlock for a caller that only read through the lock: the surface's version
+// stays, and with it whatever was precomputed from its pixels.
+DisplayResult UnlockUnchanged(Surface* surface);
 
 // Lost surfaces: IsLost answers DDERR_SURFACELOST for a lost surface; Restore
 // makes it exist again (its pixels are then undefined, here zero).
@@ -138,7 +141,8 @@ int32_t SurfaceHeight(const Surface* surface);
 PixelFormat SurfaceFormat(const Surface* surface);
 
 // A change counter of the surface's pixels: it moves on whenever they may have
-// changed (unlock, device context released, copy or fill into it, restore).
+// changed (unlock, device context released, copy or fill into it, restore;
+// not UnlockUnchanged).
 // Lets callers keep precomputed forms of a surface and know when to rebuild.
 uint32_t SurfaceVersion(const Surface* surface);
 

@@ -17,18 +17,22 @@ namespace platform {
 
 struct DeviceContext;
 
-// The opaque pixels of a surface for keyed copies: per row, the runs of
-// pixels that differ from the colour key, as [start, end) columns.
+// The opaque pixels of a surface for keyed copies: the runs of pixels that
+// differ from the colour key, row after row and left to right, in one array
+// that a copy walks straight through. The runs of row y are
+// [rowFirst[y], rowFirst[y + 1]). Sides stay below 32768, so 16 bits hold
+// every coordinate.
 struct OpaqueRun {
-    int32_t start;
-    int32_t end;
+    uint16_t row;
+    uint16_t start;
+    uint16_t length;
 };
 struct RunCache {
     bool built = false;
-    uint32_t version = 0;  // the surface version the runs describe
-    uint32_t key = 0;
-    uint32_t seenVersion = 0;        // version at the last keyed copy from the surface
-    std::vector<uint32_t> rowFirst;  // runs of row y: [rowFirst[y], rowFirst[y + 1])
+    uint32_t version = 0;      // the surface version the runs describe
+    uint32_t colorKey = 0;     // the surface's colour key they were made with
+    uint32_t seenVersion = 0;  // version at the last keyed copy from the surface
+    std::vector<uint32_t> rowFirst;
     std::vector<OpaqueRun> runs;
 };
 

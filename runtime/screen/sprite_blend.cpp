@@ -4,9 +4,10 @@
 // The processor does the blending on locked memory: a first pass writes each
 // blended pixel into the work surface at its back-buffer position, a second
 // copies those pixels back where the sprite is not transparent. Channels are
-// weighed through the blend table (no multiplication per pixel) and capped
-// through small tables made once per call for the call's intensity.
-#include <algorithm>  // std::min
+// weighed through the blend table (no multiplication per pixel), read in
+// place: a call sets nothing up, which matters for the small sprites that are
+// blended with a new intensity every frame.
+#include <algorithm>  // std::clamp
 #include <cstring>    // std::memcpy
 
 #include "platform/display.h"                // locks, the work surface
@@ -17,32 +18,37 @@
 
 namespace {
 
-// The largest entry of the blend table (T[255][255]); a sum of two entries
-// stays below twice that.
-constexpr int32_t kMaxWeighed = 256;
-
-// The weighing of one call: the sprite's channel values weighed by the
-// intensity, the back buffer's by its inverse, and the capped sums.
+// The weighing of one call: the columns of the blend table for the intensity
+// (the sprite's channels) and for its inverse (the back buffer's), as byte
+// addresses into the whole table so that entry v of a column is one row's
+// length times v further on.
 struct Weights {
-    int32_t sprite[kBlendLevels];
-    int32_t back[kBlendLevels];
-    uint8_t cap8[2 * kMaxWeighed + 1];  // min(255, sum)
-    uint8_t cap5[2 * kMaxWeighed + 1];  // a 5-bit field from a sum of 8-bit values
-    uint8_t cap6[2 * kMaxWeighed + 1];  // a 6-bit field
+    const unsigned char* sprite;
+    const unsigned char* back;
 };
 
-void MakeWeights(int32_t intensity, Weights* weights) {
-    const auto& blend = Screen().blend;
-    int32_t inverse = 256 - intensity;
-    for (int32_t v = 0; v < kBlendLevels; ++v) {
-        weights->sprite[v] = blend[v][intensity];
-        weights->back[v] = blend[v][inverse];
-    }
-    for (int32_t sum = 0; sum <= 2 * kMaxWeighed; ++sum) {
-        weights->cap8[sum] = static_cast<uint8_t>(std::min(sum, 255));
-        weights->cap5[sum] = static_cast<uint8_t>(sum > 255 ? 0x1F : sum >> 2);
-        weights->cap6[sum] = static_cast<uint8_t>(sum > 255 ? 0x3F : sum >> 1);
-    }
+Weights WeightsFor(int32_t intensity) {
+    const auto* table = reinterpret_cast<const unsigned char*>(Screen().blend);
+    return Weights{table + static_cast<size_t>(intensity) * sizeof(int32_t),
+                   table + static_cast<size_t>(256 - intensity) * sizeof(int32_t)};
+}
+
+inline int32_t Weigh(const unsigned char* column, uint32_t value) {
+    int32_t weighed;
+    std::memcpy(&weighed, column + value * sizeof(int32_t[kBlendLevels]), sizeof weighed);
+    return weighed;
+}
+
+// A sum of two weighed 8-bit values as an 8, 5 or 6-bit field: capped when
+// it passes 255.
+inline uint32_t Cap8(int32_t sum) {
+    return sum > 255 ? 255u : static_cast<uint32_t>(sum);
+}
+inline uint32_t Cap5(int32_t sum) {
+    return sum > 255 ? 0x1Fu : static_cast<uint32_t>(sum) >> 2;
+}
+inline uint32_t Cap6(int32_t sum) {
+    return sum > 255 ? 0x3Fu : static_cast<uint32_t>(sum) >> 1;
 }
 
 // A block of pixels: the first one and the row pitch.
@@ -71,9 +77,9 @@ void Store(Pixel* at, Pixel value) {
 // 32-bit pixels: blue in bits 0-7, green 8-15, red 16-23; the fourth byte of
 // a result is 0.
 uint32_t Blend32(uint32_t s, uint32_t d, const Weights& w) {
-    uint32_t blue = w.cap8[w.sprite[s & 0xFF] + w.back[d & 0xFF]];
-    uint32_t green = w.cap8[w.sprite[(s >> 8) & 0xFF] + w.back[(d >> 8) & 0xFF]];
-    uint32_t red = w.cap8[w.sprite[(s >> 16) & 0xFF] + w.back[(d >> 16) & 0xFF]];
+    uint32_t blue = Cap8(Weigh(w.sprite, s & 0xFF) + Weigh(w.back, d & 0xFF));
+    uint32_t green = Cap8(Weigh(w.sprite, (s >> 8) & 0xFF) + Weigh(w.back, (d >> 8) & 0xFF));
+    uint32_t red = Cap8(Weigh(w.sprite, (s >> 16) & 0xFF) + Weigh(w.back, (d >> 16) & 0xFF));
     return blue | green << 8 | red << 16;
 }
 
@@ -83,9 +89,10 @@ uint32_t Half32(uint32_t s, uint32_t d, const Weights&) {
 
 // 16-bit pixels, taken as 5-6-5: each field is widened to 8 bits to be weighed.
 uint16_t Blend16(uint16_t s, uint16_t d, const Weights& w) {
-    uint32_t blue = w.cap5[w.sprite[4 * (s & 0x1F)] + w.back[4 * (d & 0x1F)]];
-    uint32_t green = w.cap6[w.sprite[2 * ((s >> 5) & 0x3F)] + w.back[2 * ((d >> 5) & 0x3F)]];
-    uint32_t red = w.cap5[w.sprite[4 * (s >> 11)] + w.back[4 * (d >> 11)]];
+    uint32_t blue = Cap5(Weigh(w.sprite, 4u * (s & 0x1F)) + Weigh(w.back, 4u * (d & 0x1F)));
+    uint32_t green =
+        Cap6(Weigh(w.sprite, 2u * ((s >> 5) & 0x3F)) + Weigh(w.back, 2u * ((d >> 5) & 0x3F)));
+    uint32_t red = Cap5(Weigh(w.sprite, 4u * (s >> 11)) + Weigh(w.back, 4u * (d >> 11)));
     return static_cast<uint16_t>(blue | green << 5 | red << 11);
 }
 
@@ -95,9 +102,11 @@ uint16_t Half16(uint16_t s, uint16_t d, const Weights&) {
 
 // The two passes over a width x height region. `solid` holds the colour bits
 // of a sprite pixel: where they are all 0 the back buffer keeps its pixel.
+// The weights come by value: a copy of our own, which no pixel store can
+// change, is not read again after every pixel.
 template <typename Pixel, Pixel (*Mix)(Pixel, Pixel, const Weights&)>
 void BlendRegion(const Block& sprite, const Block& back, const Block& work, int32_t width,
-                 int32_t height, Pixel solid, const Weights& weights) {
+                 int32_t height, Pixel solid, Weights weights) {
     for (int32_t y = 0; y < height; ++y) {
         const Pixel* s = Row<Pixel>(sprite, y);
         const Pixel* d = Row<Pixel>(back, y);
@@ -160,12 +169,11 @@ void DrawSpriteBlended(intptr_t number, int32_t x, int32_t y, int32_t intensity)
     platform::LockedSurface spriteLock{}, backLock{}, workLock{};
     if (platform::Lock(sprite->surface, &spriteLock) != platform::DD_OK) return;
     if (platform::Lock(screen.backBuffer, &backLock) != platform::DD_OK) {
-        platform::Unlock(sprite->surface);
+        platform::UnlockUnchanged(sprite->surface);
         return;
     }
     if (platform::Lock(screen.workSurface, &workLock) == platform::DD_OK) {
-        Weights weights{};
-        if (!half) MakeWeights(intensity, &weights);
+        Weights weights = WeightsFor(intensity);
         int32_t bytes = screen.depth / 8;
         Block from = At(spriteLock, clip.sourceLeft, clip.sourceTop, bytes);
         Block back = At(backLock, clip.x, clip.y, bytes);
@@ -184,5 +192,7 @@ void DrawSpriteBlended(intptr_t number, int32_t x, int32_t y, int32_t intensity)
         platform::Unlock(screen.workSurface);
     }
     platform::Unlock(screen.backBuffer);
-    platform::Unlock(sprite->surface);
+    // The sprite was only read: its version, and the runs of its keyed
+    // copies, stay.
+    platform::UnlockUnchanged(sprite->surface);
 }

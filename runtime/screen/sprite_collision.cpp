@@ -8,7 +8,7 @@
 #include <algorithm>  // std::min
 #include <cstring>    // std::memcpy
 
-#include "platform/display.h"                // Lock, Unlock, GetColorKey
+#include "platform/display.h"                // Lock, UnlockUnchanged, GetColorKey
 #include "runtime/core/objects.h"            // FindObject
 #include "runtime/screen/screen_internal.h"  // the sprite registry
 #include "runtime/screen/sprite.h"           // SpriteRecord
@@ -86,7 +86,7 @@ int32_t CheckSpritePixelCollision(intptr_t sprite1, int32_t x1, int32_t y1, intp
     if (same) {
         lock2 = lock1;
     } else if (platform::Lock(second->surface, &lock2) != platform::DD_OK) {
-        platform::Unlock(first->surface);
+        platform::UnlockUnchanged(first->surface);
         return 0;
     }
 
@@ -137,7 +137,9 @@ int32_t CheckSpritePixelCollision(intptr_t sprite1, int32_t x1, int32_t y1, intp
         }
     }
 
-    if (!same) platform::Unlock(second->surface);
-    platform::Unlock(first->surface);
+    // Only read: the sprites keep their versions, and so the runs their keyed
+    // copies go by.
+    if (!same) platform::UnlockUnchanged(second->surface);
+    platform::UnlockUnchanged(first->surface);
     return hit ? 1 : 0;
 }

@@ -7,13 +7,17 @@
 #include "runtime/screen/sprite.h"           // SpriteRecord
 #include "runtime/screen/sprite_internal.h"  // ClipSprite, RgbToScreenPixel
 
-bool ClipSprite(int32_t width, int32_t height, int32_t x, int32_t y, SpriteClip* clip) {
-    ScreenState& screen = Screen();
+namespace {
+
+// The clipping on a screen of W x H; kept where the drawing can inline it,
+// which spares the keyed copy a call and a trip through memory per sprite.
+inline bool ClipTo(int32_t screenWidth, int32_t screenHeight, int32_t width, int32_t height,
+                   int32_t x, int32_t y, SpriteClip* clip) {
     // In 64 bits: positions near the ends of the 32-bit range must not wrap.
     int64_t w = width, h = height;
-    if (x >= screen.width || y >= screen.height || x <= -w || y <= -h) return false;
-    if (x + w > screen.width) w = screen.width - int64_t{x};
-    if (y + h > screen.height) h = screen.height - int64_t{y};
+    if (x >= screenWidth || y >= screenHeight || x <= -w || y <= -h) return false;
+    if (x + w > screenWidth) w = screenWidth - int64_t{x};
+    if (y + h > screenHeight) h = screenHeight - int64_t{y};
     int64_t sx = 0, sy = 0;
     if (x < 0) {
         sx = -int64_t{x};
@@ -32,12 +36,19 @@ bool ClipSprite(int32_t width, int32_t height, int32_t x, int32_t y, SpriteClip*
     return true;
 }
 
+}  // namespace
+
+bool ClipSprite(int32_t width, int32_t height, int32_t x, int32_t y, SpriteClip* clip) {
+    ScreenState& screen = Screen();
+    return ClipTo(screen.width, screen.height, width, height, x, y, clip);
+}
+
 void DrawSpriteTransparent(intptr_t number, int32_t x, int32_t y) {
     ScreenState& screen = Screen();
     auto* sprite = static_cast<SpriteRecord*>(FindObject(screen.sprites, number));
     if (!sprite || !screen.active || !screen.backBuffer) return;
     SpriteClip clip;
-    if (!ClipSprite(sprite->width, sprite->height, x, y, &clip)) return;
+    if (!ClipTo(screen.width, screen.height, sprite->width, sprite->height, x, y, &clip)) return;
     platform::Rect source{clip.sourceLeft, clip.sourceTop, clip.sourceRight, clip.sourceBottom};
     platform::BltFast(screen.backBuffer, clip.x, clip.y, sprite->surface, &source, true);
 }

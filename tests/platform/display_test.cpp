@@ -1,6 +1,7 @@
 // The platform's display and device contexts on the headless desktop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -397,6 +398,50 @@ TEST_P(KeyedCopies, WritesThroughALockStillCount) {
     EXPECT_EQ(got[15], 0u);
 }
 
+TEST_P(KeyedCopies, RunsOfEveryLengthAcrossWideRows) {
+    Open(GetParam());
+    const int32_t w = 320, h = 8;
+    // Rows of runs: none; runs growing from a length by a step (each between
+    // gaps of 1 to 4), which passes every size a copy treats apart in every
+    // format; single pixels; one run across nearly the whole row.
+    std::vector<std::vector<bool>> opaque(h, std::vector<bool>(w, false));
+    const int32_t growth[][2] = {{1, 1}, {20, 3}, {40, 9}, {62, 1}};
+    for (int32_t row = 0; row < 4; ++row) {
+        int32_t at = 0;
+        for (int32_t length = growth[row][0]; at < w; length += growth[row][1]) {
+            at += length % 4 + 1;
+            for (int32_t x = at; x < std::min(at + length, w); ++x) opaque[row + 1][x] = true;
+            at += length;
+        }
+    }
+    for (int32_t x = 0; x < w; x += 2) opaque[5][x] = true;
+    for (int32_t x = 3; x < w - 3; ++x) opaque[6][x] = true;
+    opaque[7].assign(w, true);
+    Surface* sprite = Make(w, h);
+    Surface* target = Make(w + 10, h + 4);
+    Surface* expected = Make(w + 10, h + 4, SurfaceKind::SystemMemory);
+    SetColorKey(sprite, 0, 0);
+    Paint(sprite,
+          [&](int32_t x, int32_t y) { return opaque[y][x] ? (Pattern(x, y) & mask) | 1 : 0; });
+    const Rect rects[] = {{0, 0, w, h}, {5, 1, w - 19, h}, {100, 0, 101, h}, {0, 2, w, 3}};
+    for (const Rect& rect : rects) {
+        SCOPED_TRACE(rect.left);
+        Paint(expected, [&](int32_t px, int32_t py) { return Pattern(px, py) & mask; });
+        LockedSurface to{}, from{};
+        ASSERT_EQ(Lock(expected, &to), DD_OK);
+        ASSERT_EQ(Lock(sprite, &from), DD_OK);
+        ReferenceKeyedCopy(to, 3, 2, from, rect, 0, ~0u);
+        UnlockUnchanged(sprite);
+        Unlock(expected);
+        for (int32_t again = 0; again < 3; ++again) {
+            SCOPED_TRACE(again);
+            Paint(target, [&](int32_t px, int32_t py) { return Pattern(px, py) & mask; });
+            ASSERT_EQ(BltFast(target, 3, 2, sprite, &rect, true), DD_OK);
+            ASSERT_EQ(Pixels(target), Pixels(expected));
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryFormat, KeyedCopies, ::testing::Range(1, 8));
 
 TEST_F(Display, FastCopiesMustLieInsideBothSurfaces) {
@@ -489,10 +534,18 @@ TEST_F(Display, TheVersionMovesOnWheneverThePixelsMayHaveChanged) {
         step.act();
         EXPECT_NE(SurfaceVersion(surface), before) << step.name;
     }
-    // Reading does not move it, nor does a copy out of it.
+    // Reading does not move it, nor does a copy out of it, nor a lock ended as
+    // one that only read.
     uint32_t before = SurfaceVersion(surface);
     BltFast(other, 0, 0, surface, nullptr, false);
     EXPECT_EQ(SurfaceVersion(surface), before);
+    ASSERT_EQ(Lock(surface, &locked), DD_OK);
+    EXPECT_EQ(UnlockUnchanged(surface), DD_OK);
+    EXPECT_EQ(SurfaceVersion(surface), before);
+    EXPECT_EQ(UnlockUnchanged(surface), DDERR_NOTLOCKED);
+    EXPECT_EQ(Lock(surface, &locked), DD_OK);  // and the surface is free again
+    Unlock(surface);
+    before = SurfaceVersion(surface);
     // A later surface never takes up an earlier one's version.
     ReleaseSurface(surface);
     EXPECT_EQ(SurfaceVersion(surface), 0u);
