@@ -28,8 +28,17 @@ const GdiRecord kNullBrush{ObjectKind::NullBrush, 0};
 const GdiRecord kWhitePen{ObjectKind::Pen, 0xFFFFFF};
 const GdiRecord kBlackPen{ObjectKind::Pen, 0x000000};
 
-std::unordered_set<const DeviceContext*> liveContexts;
-std::unordered_set<GdiObject> liveObjects;  // made by the program, not stock
+// The registries are never destroyed: objects still alive when the process
+// ends go with it (the runtime keeps its default pen and brush for the whole
+// run), and stay reachable until then rather than counting as leaked.
+struct Registries {
+    std::unordered_set<const DeviceContext*> contexts;
+    std::unordered_set<GdiObject> objects;  // made by the program, not stock
+};
+Registries& Live() {
+    static Registries* registries = new Registries;
+    return *registries;
+}
 
 GdiObject HandleOf(const GdiRecord* record) {
     return reinterpret_cast<GdiObject>(record);
@@ -48,12 +57,12 @@ DeviceContext* MakeContext(Surface* surface, WindowHandle window) {
     context->window = window;
     context->brush = HandleOf(&kWhiteBrush);
     context->pen = HandleOf(&kBlackPen);
-    liveContexts.insert(context);
+    Live().contexts.insert(context);
     return context;
 }
 
 void FreeContext(DeviceContext* context) {
-    liveContexts.erase(context);
+    Live().contexts.erase(context);
     delete context;
 }
 
@@ -69,18 +78,18 @@ uint32_t Channel(uint32_t value, uint32_t mask) {
 GdiObject MakeObject(ObjectKind kind, ColourRef colour) {
     auto* record = new (std::nothrow) GdiRecord{kind, colour & 0xFFFFFF};
     if (!record) return 0;
-    liveObjects.insert(HandleOf(record));
+    Live().objects.insert(HandleOf(record));
     return HandleOf(record);
 }
 
 }  // namespace
 
 bool IsLiveContext(const DeviceContext* context) {
-    return context && liveContexts.count(context) != 0;
+    return context && Live().contexts.count(context) != 0;
 }
 
 const GdiRecord* RecordOf(GdiObject object) {
-    if (object == 0 || (!IsStock(object) && liveObjects.count(object) == 0)) return nullptr;
+    if (object == 0 || (!IsStock(object) && Live().objects.count(object) == 0)) return nullptr;
     return reinterpret_cast<const GdiRecord*>(object);
 }
 
@@ -190,8 +199,8 @@ GdiObject SelectObject(DeviceContext* context, GdiObject object) {
 bool DeleteObject(GdiObject object) {
     if (IsStock(object)) return true;
     if (!RecordOf(object)) return false;
-    liveObjects.erase(object);
-    for (const DeviceContext* live : liveContexts) {
+    Live().objects.erase(object);
+    for (const DeviceContext* live : Live().contexts) {
         auto* context = const_cast<DeviceContext*>(live);
         if (context->brush == object) context->brush = 0;
         if (context->pen == object) context->pen = 0;
