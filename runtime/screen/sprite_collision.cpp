@@ -61,6 +61,41 @@ bool Overlaps(const Side& one, const Side& two, int32_t width, int32_t height) {
     return false;
 }
 
+// 32-bit pixels two at a time, as the halves of a 64-bit word: a pixel's
+// colour bits, told apart from its key by exclusive or, plus 0xFFFFFF carry
+// into bit 24 of its half exactly when it is solid. No carry reaches the
+// other half. Keys with bits above the colour make every pixel solid; those
+// go the plain way.
+bool Overlaps32(const Side& one, const Side& two, int32_t width, int32_t height) {
+    if (one.key > 0xFFFFFF || two.key > 0xFFFFFF) return Overlaps<4>(one, two, width, height);
+    constexpr uint64_t kColour = 0x00FFFFFF00FFFFFFull;
+    constexpr uint64_t kSolid = 0x0100000001000000ull;
+    const uint64_t key1 = one.key * 0x0000000100000001ull;
+    const uint64_t key2 = two.key * 0x0000000100000001ull;
+    auto solid = [](uint64_t pixels, uint64_t key) { return ((pixels ^ key) & kColour) + kColour; };
+    for (int32_t y = 0; y < height; ++y) {
+        const uint8_t* a = one.first + static_cast<ptrdiff_t>(y) * one.pitch;
+        const uint8_t* b = two.first + static_cast<ptrdiff_t>(y) * two.pitch;
+        uint64_t both = 0;
+        int32_t x = 0;
+        for (; x + 2 <= width; x += 2) {
+            uint64_t p, q;
+            std::memcpy(&p, a + x * 4, sizeof p);
+            std::memcpy(&q, b + x * 4, sizeof q);
+            both |= solid(p, key1) & solid(q, key2);
+        }
+        if (x < width) {
+            // The last pixel of an odd width: the low half alone.
+            uint32_t p, q;
+            std::memcpy(&p, a + x * 4, sizeof p);
+            std::memcpy(&q, b + x * 4, sizeof q);
+            both |= solid(p, key1) & solid(q, key2) & 0xFFFFFFFFu;
+        }
+        if (both & kSolid) return true;
+    }
+    return false;
+}
+
 uint32_t ColourKey(platform::Surface* surface) {
     uint32_t low = 0, high = 0;
     if (platform::GetColorKey(surface, &low, &high) != platform::DD_OK) return 0;
@@ -130,7 +165,7 @@ int32_t CheckSpritePixelCollision(intptr_t sprite1, int32_t x1, int32_t y1, intp
                 hit = Overlaps<3>(one, two, width, height);
                 break;
             case 32:
-                hit = Overlaps<4>(one, two, width, height);
+                hit = Overlaps32(one, two, width, height);
                 break;
             default:
                 break;

@@ -1,6 +1,9 @@
-// Collision tests and blending only read the sprites: the sprites keep their
-// versions, so the runs that their keyed copies go by are not made again
-// every frame. After a change through a lock the copies show the change.
+// How collision tests and blending read sprites. They only read: the sprites
+// keep their versions, so the runs that their keyed copies go by are not made
+// again every frame, and after a change through a lock the copies show the
+// change. Collision tests read 32-bit pixels two at a time: a single solid
+// pair is found in either half of a pair and in the last pixel of an odd
+// width.
 #include <vector>
 
 #include "tests/screen/sprite_fixture.h"
@@ -39,6 +42,39 @@ TEST_F(SpriteTest, KeyedDrawingAfterCollisionsShowsTheSpriteAsItIsNow) {
     DrawSpriteTransparent(1, 0, 0);
     EXPECT_EQ(PixelOf(Screen().backBuffer, 1, 1), 0x123456u);
     EXPECT_EQ(PixelOf(Screen().backBuffer, 2, 2), 0x654321u);
+}
+
+TEST_F(SpriteTest, CollisionFindsALonePairAtEveryColumn) {
+    OpenFormat(7);
+    const int32_t w = 7, h = 3;
+    for (int32_t column = 0; column < w; ++column)
+        for (int32_t other = 0; other < w; ++other) {
+            SCOPED_TRACE(testing::Message() << column << " " << other);
+            std::vector<uint32_t> one(w * h, 0), two(w * h, 0x01000000);
+            one[w + column] = 0x0000FF;
+            two[w + other] = 0x800000;
+            ASSERT_NE(PaintedSprite(1, w, h, one), nullptr);
+            ASSERT_NE(PaintedSprite(2, w, h, two), nullptr);
+            EXPECT_EQ(CheckSpritePixelCollision(1, 0, 0, 2, 0, 0), column == other ? 1 : 0);
+            // Shifted by one column, so the pixels fall in the other half of a pair.
+            EXPECT_EQ(CheckSpritePixelCollision(1, 1, 0, 2, 0, 0), column + 1 == other ? 1 : 0);
+        }
+}
+
+TEST_F(SpriteTest, CollisionGoesByEachSpritesOwnKey) {
+    OpenFormat(7);
+    // Odd widths, so that the last pixel is read alone; keys other than 0, set
+    // on the surfaces directly (the sprite store always sets 0).
+    const uint32_t key1 = 0x102030, key2 = 0x405060;
+    ASSERT_NE(PaintedSprite(1, 3, 1, {key1, key1 | 0x01000000, key1}), nullptr);
+    ASSERT_NE(PaintedSprite(2, 3, 1, {key2, key2, key2}), nullptr);
+    platform::SetColorKey(Sprite(1)->surface, key1, key1);
+    platform::SetColorKey(Sprite(2)->surface, key2, key2);
+    EXPECT_EQ(CheckSpritePixelCollision(1, 0, 0, 2, 0, 0), 0);
+    SetPixels(Sprite(2)->surface, {key2, key2, 0});
+    EXPECT_EQ(CheckSpritePixelCollision(1, 0, 0, 2, 0, 0), 0);
+    SetPixels(Sprite(1)->surface, {key1, key1, key2});
+    EXPECT_EQ(CheckSpritePixelCollision(1, 0, 0, 2, 0, 0), 1);
 }
 
 }  // namespace
