@@ -172,6 +172,8 @@ void BuildRuns(Surface* surface, uint32_t key, uint32_t mask) {
                             });
     }
     cache.rowFirst[surface->height] = static_cast<uint32_t>(cache.runs.size());
+    cache.layoutPitch = 0;
+    cache.layout.clear();
     cache.built = true;
     cache.version = surface->version;
     cache.colorKey = surface->colorKey;
@@ -214,28 +216,52 @@ inline void CopyRun(uint8_t* to, const uint8_t* from, size_t n) {
     }
 }
 
+// Lays the runs out for whole rows onto a destination of `pitch`. Sides below
+// 32768 keep every offset within 32 bits; should larger surfaces come, false
+// says they do not fit and the copy works them out itself.
+template <int N>
+bool LayOut(Surface* source, int32_t pitch) {
+    RunCache& cache = source->runs;
+    if (cache.layoutPitch == pitch) return true;
+    if (uint64_t{static_cast<uint32_t>(pitch)} * static_cast<uint32_t>(source->height) > UINT32_MAX)
+        return false;
+    cache.layout.resize(cache.runs.size());
+    for (size_t i = 0; i < cache.runs.size(); ++i) {
+        const OpaqueRun& run = cache.runs[i];
+        uint32_t column = uint32_t{run.start} * N;
+        cache.layout[i] = RunCopy{run.row * static_cast<uint32_t>(pitch) + column,
+                                  run.row * static_cast<uint32_t>(source->pitch) + column,
+                                  uint32_t{run.length} * N};
+    }
+    cache.layoutPitch = pitch;
+    return true;
+}
+
 // Copies the runs of the source rectangle's rows to `to`, cutting those that
 // cross its left or right edge. One loop over the runs, none over the rows.
 template <int N>
-void CopyRuns(uint8_t* to, int32_t toPitch, const Surface* source, const Rect& rect) {
+void CopyRuns(uint8_t* to, int32_t toPitch, Surface* source, const Rect& rect) {
     // Locals throughout: the copies store through bytes, which could alias any
     // field the loop would otherwise read again after each run.
     const size_t toStep = static_cast<size_t>(toPitch),
                  fromStep = static_cast<size_t>(source->pitch);
     const uint8_t* const pixels = source->pixels;
-    const OpaqueRun* run = source->runs.runs.data() + source->runs.rowFirst[rect.top];
-    const OpaqueRun* const end = source->runs.runs.data() + source->runs.rowFirst[rect.bottom];
+    const uint32_t first = source->runs.rowFirst[rect.top];
+    const uint32_t last = source->runs.rowFirst[rect.bottom];
     const uint32_t top = static_cast<uint32_t>(rect.top);
     const uint32_t left = static_cast<uint32_t>(rect.left),
                    right = static_cast<uint32_t>(rect.right);
-    if (left == 0 && right == static_cast<uint32_t>(source->width)) {
-        for (; run != end; ++run) {
-            size_t column = size_t{run->start} * N;
-            CopyRun(to + (run->row - top) * toStep + column, pixels + run->row * fromStep + column,
-                    size_t{run->length} * N);
-        }
+    if (left == 0 && right == static_cast<uint32_t>(source->width) && LayOut<N>(source, toPitch)) {
+        // Whole rows: each run is two additions and its moves.
+        const size_t above = top * toStep;  // the rows cut off above `to`
+        const RunCopy* copy = source->runs.layout.data() + first;
+        const RunCopy* const end = source->runs.layout.data() + last;
+        for (; copy != end; ++copy)
+            CopyRun(to + (copy->to - above), pixels + copy->from, copy->bytes);
         return;
     }
+    const OpaqueRun* run = source->runs.runs.data() + first;
+    const OpaqueRun* const end = source->runs.runs.data() + last;
     for (; run != end; ++run) {
         uint32_t start = std::max<uint32_t>(run->start, left);
         uint32_t stop = std::min<uint32_t>(run->start + uint32_t{run->length}, right);

@@ -27,6 +27,14 @@ struct OpaqueRun {
     uint16_t start;
     uint16_t length;
 };
+// The same runs laid out for copies of whole rows onto a destination of one
+// pitch: byte offsets from the source's first pixel and from where its first
+// pixel lands, and the byte count.
+struct RunCopy {
+    uint32_t to;
+    uint32_t from;
+    uint32_t bytes;
+};
 struct RunCache {
     bool built = false;
     uint32_t version = 0;      // the surface version the runs describe
@@ -34,6 +42,8 @@ struct RunCache {
     uint32_t seenVersion = 0;  // version at the last keyed copy from the surface
     std::vector<uint32_t> rowFirst;
     std::vector<OpaqueRun> runs;
+    int32_t layoutPitch = 0;  // the destination pitch of `layout`; 0: none
+    std::vector<RunCopy> layout;
 };
 
 struct Surface {

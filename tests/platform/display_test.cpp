@@ -418,27 +418,44 @@ TEST_P(KeyedCopies, RunsOfEveryLengthAcrossWideRows) {
     for (int32_t x = 3; x < w - 3; ++x) opaque[6][x] = true;
     opaque[7].assign(w, true);
     Surface* sprite = Make(w, h);
-    Surface* target = Make(w + 10, h + 4);
-    Surface* expected = Make(w + 10, h + 4, SurfaceKind::SystemMemory);
     SetColorKey(sprite, 0, 0);
     Paint(sprite,
           [&](int32_t x, int32_t y) { return opaque[y][x] ? (Pattern(x, y) & mask) | 1 : 0; });
+    // Two targets of different pitches, copied to in turn.
+    Surface* targets[] = {Make(w + 10, h + 4), Make(w + 40, h + 4)};
+    Surface* expected[] = {Make(w + 10, h + 4, SurfaceKind::SystemMemory),
+                           Make(w + 40, h + 4, SurfaceKind::SystemMemory)};
     const Rect rects[] = {{0, 0, w, h}, {5, 1, w - 19, h}, {100, 0, 101, h}, {0, 2, w, 3}};
     for (const Rect& rect : rects) {
         SCOPED_TRACE(rect.left);
-        Paint(expected, [&](int32_t px, int32_t py) { return Pattern(px, py) & mask; });
-        LockedSurface to{}, from{};
-        ASSERT_EQ(Lock(expected, &to), DD_OK);
-        ASSERT_EQ(Lock(sprite, &from), DD_OK);
-        ReferenceKeyedCopy(to, 3, 2, from, rect, 0, ~0u);
-        UnlockUnchanged(sprite);
-        Unlock(expected);
-        for (int32_t again = 0; again < 3; ++again) {
-            SCOPED_TRACE(again);
-            Paint(target, [&](int32_t px, int32_t py) { return Pattern(px, py) & mask; });
-            ASSERT_EQ(BltFast(target, 3, 2, sprite, &rect, true), DD_OK);
-            ASSERT_EQ(Pixels(target), Pixels(expected));
+        for (Surface* picture : expected) {
+            Paint(picture, [&](int32_t px, int32_t py) { return Pattern(px, py) & mask; });
+            LockedSurface to{}, from{};
+            ASSERT_EQ(Lock(picture, &to), DD_OK);
+            ASSERT_EQ(Lock(sprite, &from), DD_OK);
+            ReferenceKeyedCopy(to, 3, 2, from, rect, 0, ~0u);
+            UnlockUnchanged(sprite);
+            Unlock(picture);
         }
+        for (int32_t again = 0; again < 3; ++again)
+            for (int32_t t = 0; t < 2; ++t) {
+                SCOPED_TRACE(again * 2 + t);
+                Paint(targets[t], [&](int32_t px, int32_t py) { return Pattern(px, py) & mask; });
+                ASSERT_EQ(BltFast(targets[t], 3, 2, sprite, &rect, true), DD_OK);
+                ASSERT_EQ(Pixels(targets[t]), Pixels(expected[t]));
+            }
+    }
+    // A column as tall as a surface may be, onto a row as wide: the offsets
+    // of its last rows at that pitch come within a row of what 32 bits hold.
+    Surface* column = Make(1, 32767);
+    Surface* row = Make(32767, 1);
+    SetColorKey(column, 0, 0);
+    Paint(column, [&](int32_t, int32_t y) { return y == 32766 ? 5u & mask : 0u; });
+    const Rect bottom{0, 32766, 1, 32767};
+    for (int32_t again = 0; again < 3; ++again) {
+        BltColorFill(row, nullptr, 0);
+        ASSERT_EQ(BltFast(row, 32766, 0, column, &bottom, true), DD_OK);
+        EXPECT_EQ(PixelAt(row, 32766, 0), 5u & mask);
     }
 }
 
