@@ -5,6 +5,7 @@
 #include <cstdlib>  // exit
 
 #include "runtime/core/text.h"                  // StartTempStringBuffer, EndTempStringBuffer
+#include "runtime/drawing/drawing.h"            // InitDrawingLibrary
 #include "runtime/imagedecoder/imagedecoder.h"  // ResetImageDecoders
 #include "runtime/input/input.h"                // CloseMouse, CloseKeyboard
 #include "runtime/screen/screen.h"              // EndScreenLibrary
@@ -38,6 +39,7 @@ void StartProgram() {
     // The program's module handle has no meaning here: nothing is taken.
     ProgramHeap = CreateHeapOrStop();
     ListHeap = CreateHeapOrStop();
+    InitDrawingLibrary();
     ResetImageDecoders();
     StartCommonControls();
     StartControlLibrary();
