@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/gdi.h"
 #include "runtime/drawing/drawing.h"
 #include "runtime/drawing/drawing_output.h"
 #include "runtime/screen/screen.h"
@@ -441,4 +442,70 @@ TEST_F(DrawingTest, AnOutputWithoutAContextStartsNothing) {
     EXPECT_EQ(BeginDrawing(&output), 0);
     EXPECT_EQ(DrawString(3, 3, "text", kWhite, kWhite), 0);
     EndDrawing();  // no stop routine to call
+}
+
+// A direct-access output of the test's own whose context, once given up for
+// the pixels, cannot be had back, and whose lock can be made to fail.
+namespace fake {
+uint32_t pixels[4 * 4];
+bool lockFails = false;
+int32_t locks = 0;
+int32_t contexts = 0;
+int32_t stops = 0;
+}  // namespace fake
+
+TEST_F(DrawingTest, AnOutputThatCannotGiveItsContextBackIsStillStopped) {
+    fake::locks = fake::contexts = fake::stops = 0;
+    fake::lockFails = false;
+    std::fill(std::begin(fake::pixels), std::end(fake::pixels), 0u);
+    platform::DeviceContext* desktop = platform::GetDC(platform::WindowHandle{0});  // draws nothing
+    ASSERT_NE(desktop, nullptr);
+    DrawingOutput output{};
+    output.kind = OutputDirectAccess;
+    output.context = desktop;
+    output.stop = [] { ++fake::stops; };
+    output.pitch = 16;
+    output.width = 4;
+    output.height = 4;
+    output.depth = 32;
+    output.pixelFormat = 7;
+    output.getContext = []() -> platform::DeviceContext* {
+        ++fake::contexts;
+        return nullptr;
+    };
+    output.getPixels = []() -> uint8_t* {
+        ++fake::locks;
+        return fake::lockFails ? nullptr : reinterpret_cast<uint8_t*>(fake::pixels);
+    };
+
+    ASSERT_NE(BeginDrawing(&output), 0);
+    DrawPoint(1, 1, kRed);
+    DrawPoint(2, 1, kRed);  // still locked: no second lock
+    EXPECT_EQ(fake::locks, 1);
+    EXPECT_EQ(fake::pixels[5], 0x00FF0000u);
+
+    // No context comes back: nothing is drawn or measured, and the lock is
+    // over, so the next point locks again.
+    EXPECT_EQ(DrawString(0, 0, "text", kWhite, 0), 0);
+    EXPECT_EQ(MeasureString("text"), 0);
+    DrawRect(0, 0, 2, 2, kWhite);
+    EXPECT_EQ(fake::contexts, 3);
+    DrawPoint(3, 3, kGreen);
+    EXPECT_EQ(fake::locks, 2);
+    EXPECT_EQ(fake::pixels[15], 0x0001FF00u);
+
+    // A lock that fails writes nothing, and is tried again at the next point.
+    DrawString(0, 0, "text", kWhite, 0);
+    fake::lockFails = true;
+    DrawPoint(0, 0, kWhite);
+    fake::lockFails = false;
+    DrawPoint(0, 0, kWhite);
+    EXPECT_EQ(fake::locks, 4);
+    EXPECT_EQ(fake::pixels[0], 0x00FEFFFFu);
+
+    EndDrawing();
+    EXPECT_EQ(fake::stops, 1);
+    EndDrawing();
+    EXPECT_EQ(fake::stops, 1);
+    platform::ReleaseDC(platform::WindowHandle{0}, desktop);
 }
