@@ -118,8 +118,9 @@ uint32_t EncodePixel(uint32_t colour, int32_t depth, int32_t format) {
     }
 }
 
-// A pen of the colour selected in place of the current one, when the colour
-// is not the front colour; 0 when none was made.
+// A pen or brush made for one shape in a colour other than the front colour,
+// selected in place of the current one until Restore; `made` is 0 when none
+// was made.
 struct Swap {
     platform::GdiObject made = 0;
     platform::GdiObject replaced = 0;
