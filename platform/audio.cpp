@@ -328,16 +328,26 @@ AudioResult GetFrequency(SoundBuffer* buffer, uint32_t* frequency) {
     return DS_OK;
 }
 
-AudioResult SetVolume(SoundBuffer* buffer, int32_t volume) {
-    if (!IsBuffer(buffer)) return DSERR_INVALIDPARAM;
-    if (!(buffer->flags & DSBCAPS_CTRLVOLUME)) return DSERR_CONTROLUNAVAIL;
-    if (volume < DSBVOLUME_MIN || volume > DSBVOLUME_MAX) return DSERR_INVALIDPARAM;
-    buffer->volume = volume;
+namespace {
+
+// Works the buffer's volume and pan out into the mixer's gains, outside the
+// output lock, then hands them over under it.
+void ApplyGains(SoundBuffer* buffer) {
     int32_t left, right;
     GainsOf(buffer->volume, buffer->pan, &left, &right);
     OutputLock lock;
     buffer->playback.gainLeft = left;
     buffer->playback.gainRight = right;
+}
+
+}  // namespace
+
+AudioResult SetVolume(SoundBuffer* buffer, int32_t volume) {
+    if (!IsBuffer(buffer)) return DSERR_INVALIDPARAM;
+    if (!(buffer->flags & DSBCAPS_CTRLVOLUME)) return DSERR_CONTROLUNAVAIL;
+    if (volume < DSBVOLUME_MIN || volume > DSBVOLUME_MAX) return DSERR_INVALIDPARAM;
+    buffer->volume = volume;
+    ApplyGains(buffer);
     return DS_OK;
 }
 
@@ -353,11 +363,7 @@ AudioResult SetPan(SoundBuffer* buffer, int32_t pan) {
     if (!(buffer->flags & DSBCAPS_CTRLPAN)) return DSERR_CONTROLUNAVAIL;
     if (pan < DSBPAN_LEFT || pan > DSBPAN_RIGHT) return DSERR_INVALIDPARAM;
     buffer->pan = pan;
-    int32_t left, right;
-    GainsOf(buffer->volume, buffer->pan, &left, &right);
-    OutputLock lock;
-    buffer->playback.gainLeft = left;
-    buffer->playback.gainRight = right;
+    ApplyGains(buffer);
     return DS_OK;
 }
 
