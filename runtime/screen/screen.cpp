@@ -404,19 +404,8 @@ DrawingOutput* GetScreenOutput() {
     state.drawingContext = context;
     state.drawing = ScreenDrawing::Context;
 
-    state.output = DrawingOutput{};
-    state.output.kind = OutputDirectAccess;
-    state.output.window = 0;
-    state.output.context = context;
-    state.output.stop = EndScreenDrawing;
-    state.output.pixels = locked.pixels;
-    state.output.pitch = locked.pitch;
-    state.output.width = locked.width;
-    state.output.height = locked.height;
-    state.output.depth = state.depth;
-    state.output.pixelFormat = state.pixelFormat;
-    state.output.getContext = ScreenContext;
-    state.output.getPixels = ScreenPixels;
+    state.output = DirectAccessOutput(context, locked, state.depth, state.pixelFormat,
+                                      EndScreenDrawing, ScreenContext, ScreenPixels);
     return &state.output;
 }
 

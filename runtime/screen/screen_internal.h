@@ -118,3 +118,27 @@ void WaitFrameTick();
 // back once the surfaces exist again.
 void BackUpAllSprites();
 void RestoreAllSprites();
+
+// The drawing output of a surface of the open screen (the back buffer or a
+// sprite), reached through `context` and, at the address `locked` saw,
+// through its pixel memory; the three routines switch and end the access.
+inline DrawingOutput DirectAccessOutput(platform::DeviceContext* context,
+                                        const platform::LockedSurface& locked, int32_t depth,
+                                        int32_t pixelFormat, void (*stop)(),
+                                        platform::DeviceContext* (*getContext)(),
+                                        uint8_t* (*getPixels)()) {
+    DrawingOutput output{};
+    output.kind = OutputDirectAccess;
+    output.window = 0;
+    output.context = context;
+    output.stop = stop;
+    output.pixels = locked.pixels;
+    output.pitch = locked.pitch;
+    output.width = locked.width;
+    output.height = locked.height;
+    output.depth = depth;
+    output.pixelFormat = pixelFormat;
+    output.getContext = getContext;
+    output.getPixels = getPixels;
+    return output;
+}

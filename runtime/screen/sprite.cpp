@@ -150,18 +150,7 @@ DrawingOutput* GetSpriteOutput(intptr_t number) {
     drawing.surface = surface;
     drawing.held = ScreenDrawing::Context;
     drawing.context = context;
-    drawing.output = DrawingOutput{};
-    drawing.output.kind = OutputDirectAccess;
-    drawing.output.window = 0;
-    drawing.output.context = context;
-    drawing.output.stop = EndSpriteDrawing;
-    drawing.output.pixels = locked.pixels;
-    drawing.output.pitch = locked.pitch;
-    drawing.output.width = locked.width;
-    drawing.output.height = locked.height;
-    drawing.output.depth = screen.depth;
-    drawing.output.pixelFormat = screen.pixelFormat;
-    drawing.output.getContext = SpriteContext;
-    drawing.output.getPixels = SpritePixels;
+    drawing.output = DirectAccessOutput(context, locked, screen.depth, screen.pixelFormat,
+                                        EndSpriteDrawing, SpriteContext, SpritePixels);
     return &drawing.output;
 }
