@@ -104,7 +104,12 @@ void PausedFrame() {
 }  // namespace
 
 bool StartGame() {
+    // All zero, as at program start. A start after an earlier run of the
+    // runtime in this process (tests do this) must not hand the old run's
+    // blocks, which went with its heaps, to the new heaps.
     game = GameState{};
+    fieldObjects = ListVariable{};
+    programDirectory = nullptr;
     SetProgramDirectory();
     game.shipVelocity = 0.0f;
     game.score = 0;
