@@ -303,21 +303,34 @@ void KeyedCopy(Surface* destination, int32_t x, int32_t y, Surface* source, cons
                          rect.bottom - rect.top, source->colorKey & mask, mask);
 }
 
+// One row of `width` pixels of N bytes: a fixed-size store each, which the
+// compiler turns into plain (and vectorised) stores.
+template <int N>
+void FillRow(uint8_t* row, int32_t width, uint32_t value) {
+    uint8_t pixel[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
+                        static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
+    for (int32_t x = 0; x < width; ++x) std::memcpy(row + static_cast<size_t>(x) * N, pixel, N);
+}
+
 }  // namespace
 
 void FillBlock(uint8_t* first, int32_t pitch, int32_t bytesPerPixel, int32_t width, int32_t height,
                uint32_t value) {
-    size_t rowBytes = static_cast<size_t>(width) * bytesPerPixel;
-    if (bytesPerPixel == 1) {
-        for (int32_t y = 0; y < height; ++y)
-            std::memset(first + static_cast<size_t>(y) * pitch, static_cast<uint8_t>(value),
-                        rowBytes);
-        return;
+    switch (bytesPerPixel) {
+        case 1:
+            std::memset(first, static_cast<uint8_t>(value), static_cast<size_t>(width));
+            break;
+        case 2:
+            FillRow<2>(first, width, value);
+            break;
+        case 3:
+            FillRow<3>(first, width, value);
+            break;
+        default:
+            FillRow<4>(first, width, value);
+            break;
     }
-    uint8_t pixel[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
-                        static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
-    for (int32_t x = 0; x < width; ++x)
-        std::memcpy(first + static_cast<size_t>(x) * bytesPerPixel, pixel, bytesPerPixel);
+    size_t rowBytes = static_cast<size_t>(width) * bytesPerPixel;
     for (int32_t y = 1; y < height; ++y)
         std::memcpy(first + static_cast<size_t>(y) * pitch, first, rowBytes);
 }
