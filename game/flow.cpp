@@ -161,7 +161,9 @@ Step FramePass() {
     PresentFrame();
     FillScreen(MakeColour(game.flash, game.flash, game.flash));
     if (ScreenHasFocus()) {
-        if (!ActiveFrame()) return Step::Continue;
+        // A new round begins at once, without the frame's second event; a
+        // close already taken as its first event still ends the game.
+        if (!ActiveFrame()) return first == kCloseEvent ? Step::End : Step::Continue;
     } else {
         PausedFrame();
     }

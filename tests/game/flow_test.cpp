@@ -250,6 +250,17 @@ TEST_F(FlowTest, ReturnAfterTheRoundRestartsAtOnceWithTheShipAsItWas) {
     EXPECT_EQ(game.score, 1);
 }
 
+// A close taken as the first event of the frame that restarts is not lost.
+TEST_F(FlowTest, ACloseInTheFrameThatRestartsStillEndsTheGame) {
+    StartPlaying();
+    game.gameOver = 1;
+    Send(window_, platform::WM_CLOSE);
+    headless::PressKey(KeyReturn);
+
+    EXPECT_EQ(FramePass(), Step::End);
+    EXPECT_EQ(game.restartRequested, 1);
+}
+
 // The round ends inside the frame whose clock reaches 0; from then on the
 // ship moves and shoots, but rocks stand still and the score stays.
 TEST_F(FlowTest, TheRoundEndsAtZeroAndTheShipGoesOn) {
