@@ -99,8 +99,9 @@ explosion_colours=$(
 )
 
 # The title: the logo at ((640 - its width) / 2, 20) pixel for pixel, and the
-# five texts in white, each in its own 16 rows and centred; every other
-# pixel black.
+# five texts in white, each centred and its ink on exactly the rows that the
+# font gives it (ascenders start on a line's third row, capitals on its
+# fourth, descenders end on its last); every other pixel black.
 is_title() {
     awk -v lw="$logo_width" -v lh="$logo_height" -v lx=$(((640 - logo_width) / 2)) '
         function fail(why) { print why; bad = 1; exit 1 }
@@ -120,8 +121,13 @@ is_title() {
             if (row == "") fail("white pixel " x "," y " outside the text rows")
             if (!(row in left) || x < left[row]) left[row] = x
             if (x > right[row]) right[row] = x
+            if (!(row in first)) first[row] = y
+            last[row] = y
         }
-        BEGIN { split("60 80 105 175 260", top, " ") }
+        BEGIN {
+            split("60 80 105 175 260", top, " ")
+            split("62-75 82-95 107-120 177-190 263-272", ink, " ")
+        }
         END {
             if (bad) exit 1
             for (t = 1; t <= 5; t++) {
@@ -130,6 +136,7 @@ is_title() {
                 # take the glyphs own margins.
                 d = left[t] + right[t] - 639
                 if (d < -3 || d > 3) fail("text at y " top[t] " spans " left[t] ".." right[t] ", not centred")
+                if (first[t] "-" last[t] != ink[t]) fail("text at y " top[t] " is inked on rows " first[t] "-" last[t] ", not " ink[t])
             }
         }' "$work/logo.solid" "$work/$1.rgb"
 }
@@ -267,7 +274,7 @@ shoot() {
 }
 
 # Paused: one grey everywhere but white text centred in rows 200 to 215, on
-# its black box.
+# its black box; the capitals inked on rows 203 to 212.
 is_paused() {
     awk '
         function fail(why) { print why; bad = 1; exit 1 }
@@ -279,6 +286,8 @@ is_paused() {
             if (c == "255 255 255") {
                 if (left == "" || x < left) left = x
                 if (x > right) right = x
+                if (top == "") top = y
+                bottom = y
             } else if (c != "0 0 0") fail("pixel " x "," y " of the text is " c)
         }
         END {
@@ -287,6 +296,7 @@ is_paused() {
             if (right - left < 60) fail("the text is " right - left + 1 " pixels wide")
             d = left + right - 639
             if (d < -3 || d > 3) fail("the text spans " left ".." right ", not centred")
+            if (top != 203 || bottom != 212) fail("the text is inked on rows " top "-" bottom ", not 203-212")
         }' "$work/$1.rgb"
 }
 
