@@ -21,7 +21,7 @@ request_close=$2
 shots=${3:-}
 assets="$here/../../assets"
 
-e2e_require Xvfb xdpyinfo xwininfo xdotool import convert od
+e2e_require Xvfb xdpyinfo xwininfo xdotool import convert identify compare od
 
 work=$(mktemp -d)
 E2E_KEEP=${E2E_KEEP:-}
