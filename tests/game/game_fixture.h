@@ -27,6 +27,7 @@
 #include "runtime/screen/sprite.h"
 #include "runtime/sound/sound_internal.h"  // the sound records
 #include "runtime/window/window.h"
+#include "tests/runtime_fixture.h"
 
 using platform::kFontHeight;
 
@@ -41,27 +42,19 @@ struct Box {
     int32_t bottom;
 };
 
-class GameTest : public ::testing::Test {
+class GameTest : public RuntimeTest {
   protected:
+    GameTest() : RuntimeTest(1024, 768) {}
+
     void SetUp() override {
-        headless::ResetClocks();
-        headless::ResetWindows();
-        headless::SetDesktopSize(1024, 768);
-        headless::ResetInput();
-        headless::ResetAudio();
-        StartProgram();
+        RuntimeTest::SetUp();
         // As at program start: the first draw seeds from the tick count.
         UnseedRandom();
     }
-    void TearDown() override {
-        EndProgram();
-        EndProcessHeaps();
+    void AfterEnd() override {
         // However the game ended, the end gives every device back.
         EXPECT_EQ(headless::LiveInputDevices(), 0);
         EXPECT_EQ(headless::LiveAudioDevices(), 0);
-        headless::ResetAudio();
-        headless::ResetInput();
-        headless::ResetWindows();
     }
 
     // The player answers No: the game runs in window 0, which has the focus.

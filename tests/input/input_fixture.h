@@ -16,20 +16,16 @@ class InputTest : public RuntimeTest {
     static constexpr int32_t kWidth = 640;
     static constexpr int32_t kHeight = 400;
 
+    InputTest() : RuntimeTest(1024, 768) {}
+
     void SetUp() override {
-        headless::ResetWindows();
-        headless::SetDesktopSize(1024, 768);
-        headless::ResetInput();
         RuntimeTest::SetUp();
         ASSERT_NE(InitScreenLibrary(), 0);
     }
-    void TearDown() override {
-        RuntimeTest::TearDown();
+    void AfterEnd() override {
         // Ending the program gives every device and the input system back.
         EXPECT_EQ(headless::LiveInputDevices(), 0);
         EXPECT_EQ(headless::LiveInputSystems(), 0);
-        headless::ResetInput();
-        headless::ResetWindows();
     }
 
     // Window 0, captioned, its client area 640 x 400 at about 100, 50, with a

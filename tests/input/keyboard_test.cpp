@@ -82,17 +82,9 @@ TEST_F(KeyboardTest, OpeningAgainKeepsTheOneDeviceAndEndingGivesEverythingBack) 
 // Without the screen library: the keyboard on its own.
 class KeyboardAloneTest : public RuntimeTest {
   protected:
-    void SetUp() override {
-        headless::ResetWindows();
-        headless::ResetInput();
-        RuntimeTest::SetUp();
-    }
-    void TearDown() override {
-        RuntimeTest::TearDown();
+    void AfterEnd() override {
         EXPECT_EQ(headless::LiveInputDevices(), 0);
         EXPECT_EQ(headless::LiveInputSystems(), 0);
-        headless::ResetInput();
-        headless::ResetWindows();
     }
 };
 

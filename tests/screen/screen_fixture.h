@@ -23,19 +23,15 @@ class ScreenTest : public RuntimeTest {
     static constexpr int32_t kWidth = 640;
     static constexpr int32_t kHeight = 400;
 
+    ScreenTest() : RuntimeTest(1024, 768) {}
+
     void SetUp() override {
-        headless::ResetWindows();
-        headless::SetDesktopSize(1024, 768);
-        headless::ResetInput();
         RuntimeTest::SetUp();
         ASSERT_NE(InitScreenLibrary(), 0);
     }
-    void TearDown() override {
-        RuntimeTest::TearDown();
+    void AfterEnd() override {
         // Whatever was open, the end gives the cursor back as it was.
         EXPECT_EQ(headless::Cursor().displayCount, 0);
-        headless::ResetInput();
-        headless::ResetWindows();
     }
 
     // Window 0, captioned, client area 640 x 400, with a windowed screen in it.

@@ -37,19 +37,7 @@ constexpr int32_t kWidth = 640;
 constexpr int32_t kHeight = 400;
 
 // The library's start without the fixture's.
-class ScreenStartTest : public RuntimeTest {
-  protected:
-    void SetUp() override {
-        headless::ResetWindows();
-        headless::ResetInput();
-        RuntimeTest::SetUp();
-    }
-    void TearDown() override {
-        RuntimeTest::TearDown();
-        headless::ResetInput();
-        headless::ResetWindows();
-    }
-};
+using ScreenStartTest = RuntimeTest;
 
 TEST_F(ScreenStartTest, StartFailsWithoutADisplayOrAKeyboard) {
     headless::FailInputSystem(true);

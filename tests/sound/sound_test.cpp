@@ -44,18 +44,13 @@ std::vector<int16_t> MixLeft(int32_t frames) {
 class SoundTest : public RuntimeTest {
   protected:
     void SetUp() override {
-        headless::ResetWindows();
-        headless::ResetAudio();
         RuntimeTest::SetUp();
         ASSERT_NE(StartSoundSystem(), 0);
     }
-    void TearDown() override {
-        RuntimeTest::TearDown();
+    void AfterEnd() override {
         // The end gives back every buffer, voice and device.
         EXPECT_EQ(headless::LiveSoundBuffers(), 0);
         EXPECT_EQ(headless::LiveAudioDevices(), 0);
-        headless::ResetAudio();
-        headless::ResetWindows();
     }
 
     static intptr_t Create(intptr_t number, const std::vector<uint8_t>& wav) {

@@ -22,15 +22,7 @@ class WindowTest : public RuntimeTest {
     static constexpr int32_t kFrameWidth = 2 * headless::kFrameBorder;
     static constexpr int32_t kFrameHeight = headless::kFrameTop + headless::kFrameBorder;
 
-    void SetUp() override {
-        headless::ResetWindows();
-        headless::SetDesktopSize(kDesktopWidth, kDesktopHeight);
-        RuntimeTest::SetUp();
-    }
-    void TearDown() override {
-        RuntimeTest::TearDown();
-        headless::ResetWindows();
-    }
+    WindowTest() : RuntimeTest(kDesktopWidth, kDesktopHeight) {}
 
     // Every event that is pending now, in order (bounded, in case of a loop).
     Codes Events() {
