@@ -41,6 +41,7 @@ class ScreenTest : public RuntimeTest {
         EXPECT_NE(window, 0);
         EXPECT_NE(OpenWindowedScreen(window, left, top, kWidth, kHeight, stretch, right, bottom),
                   0);
+        EXPECT_EQ(platform::GetForegroundWindow(), window);
         return window;
     }
     static void OpenFull(int32_t depth = 32) {
