@@ -27,7 +27,6 @@ constexpr int32_t kRoundSeconds = 120;
 constexpr int32_t kRocks = 35;
 constexpr int32_t kStartCooldown = 30;
 constexpr uint32_t kPausedSleep = 20;
-constexpr int32_t kLeftButton = 1;
 
 char* programDirectory = nullptr;
 

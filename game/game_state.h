@@ -37,6 +37,10 @@ constexpr intptr_t kFirstSplashSprite = 100;  // 100 to 103
 // The starfield sprite: the same stars twice side by side.
 constexpr int32_t kStarfieldWidth = 1280;
 
+// Mouse buttons as the mouse library numbers them.
+constexpr int32_t kLeftButton = 1;
+constexpr int32_t kRightButton = 2;
+
 // The window event of a window being closed.
 constexpr int32_t kCloseEvent = 16;
 

@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr int32_t kLeftButton = 1;
-constexpr int32_t kRightButton = 2;
-
 // Frames the rate-limited fire inputs wait after a shot, less one.
 constexpr int16_t kFireDelay = 11;
 
@@ -72,7 +69,7 @@ void UpdateRock(FieldObject& rock) {
         StartSoundOnce(kCrashSound);
         return;
     }
-    DrawSpriteTransparent(sprite, ToScreen(rock.x), ToScreen(rock.y));
+    Draw(sprite, rock);
     Move(rock);
     Animate(rock, -0.3);
     if (rock.frame < 0.0f) rock.frame = 7.9f;
