@@ -4,7 +4,7 @@
 #               plain and under AddressSanitizer + UndefinedBehaviorSanitizer
 JOBS := $(shell nproc)
 
-.PHONY: run test deps-run deps-test build build-asan unit unit-asan
+.PHONY: run test deps-run deps-test build build-asan unit unit-asan fuzz
 
 run: deps-run
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -33,3 +33,19 @@ build-asan:
 unit-asan: build-asan
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j$(JOBS)
+
+# The fuzzers (clang, libFuzzer), each run in turn for FUZZ_SECONDS under
+# libFuzzer's memory limits; e.g. make fuzz FUZZERS=sprite_fuzz FUZZ_SECONDS=600
+FUZZERS := bmp_fuzz png_fuzz wav_fuzz sprite_fuzz
+FUZZ_SECONDS := 60
+FUZZ_LIMITS := -rss_limit_mb=2048 -malloc_limit_mb=1024
+
+fuzz:
+	tools/install-deps.sh fuzz
+	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+		-DCMAKE_CXX_COMPILER=clang++ -DRH_FUZZ=ON -DRH_TESTS=OFF -DRH_BENCH=OFF
+	cmake --build build-fuzz -j$(JOBS) --target $(FUZZERS)
+	for f in $(FUZZERS); do \
+		build-fuzz/fuzz/$$f -max_total_time=$(FUZZ_SECONDS) $(FUZZ_LIMITS) \
+			build-fuzz/fuzz/$${f}_corpus || exit 1; \
+	done

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the build needs and that are missing.
-# Usage: tools/install-deps.sh run|test   (test also brings the test tools)
+# Usage: tools/install-deps.sh run|test|fuzz   (test also brings the test tools,
+# fuzz clang and libFuzzer)
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev)
 if [ "${1:-run}" = test ]; then
     packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb x11-utils xdotool imagemagick)
+fi
+if [ "${1:-run}" = fuzz ]; then
+    packages+=(clang libclang-rt-dev)
 fi
 
 missing=()
