@@ -1,17 +1,18 @@
 # Two commands on a fresh Debian machine:
 #   make run    installs what is missing, builds and starts the game
 #   make test   installs what is missing, builds and runs every test,
-#               plain and under AddressSanitizer + UndefinedBehaviorSanitizer
+#               plain and under AddressSanitizer + UndefinedBehaviorSanitizer,
+#               and the audio and sound tests under ThreadSanitizer
 JOBS := $(shell nproc)
 
-.PHONY: run test deps-run deps-test build build-asan unit unit-asan fuzz
+.PHONY: run test deps-run deps-test build build-asan unit unit-asan build-tsan unit-tsan fuzz
 
 run: deps-run
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build build -j$(JOBS) --target rockhail
 	./build/game/rockhail
 
-test: deps-test unit unit-asan
+test: deps-test unit unit-asan unit-tsan
 
 deps-run:
 	tools/install-deps.sh run
@@ -33,6 +34,18 @@ build-asan:
 unit-asan: build-asan
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j$(JOBS)
+
+# The output's mixer runs on a thread of its own: the tests that share the
+# audio state with it, under ThreadSanitizer, in a build of their own.
+TSAN_TESTS := platform_audio_tests sdl_audio_tests sound_tests
+
+build-tsan:
+	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRH_TSAN=ON -DRH_BENCH=OFF
+	cmake --build build-tsan -j$(JOBS) --target $(TSAN_TESTS)
+
+unit-tsan: build-tsan
+	cd build-tsan && TSAN_OPTIONS=halt_on_error=1 \
+		ctest --output-on-failure -j$(JOBS) -R '^(platform_audio|sdl_audio|sound)_tests$$'
 
 # The fuzzers (clang, libFuzzer), each run in turn for FUZZ_SECONDS under
 # libFuzzer's memory limits; e.g. make fuzz FUZZERS=sprite_fuzz FUZZ_SECONDS=600
