@@ -12,8 +12,8 @@
 // pacing and sleeps, and jump now and then so that rounds end often.
 //
 // Every sample period it prints the frames, rounds and resident memory so far;
-// at the end a summary with the growth of resident memory after the first
-// sample. Exit code 0 unless the game fails to start.
+// at the end a summary that compares the resident memory of the run's two
+// halves. Exit code 0 unless the game fails to start.
 #include <unistd.h>  // sysconf
 
 #include <chrono>
@@ -290,18 +290,22 @@ int main(int argc, char** argv) {
     }
     print(Clock::now());
 
-    // Growth after the first sample, when the program has warmed up.
-    int64_t first = resident.front();
-    int64_t low = first;
-    int64_t high = first;
-    for (int64_t kib : resident) {
-        if (kib < low) low = kib;
-        if (kib > high) high = kib;
+    // After the first sample, when the program has warmed up: the highest
+    // resident size of the first half of the samples against the second's.
+    // (A run's size depends on its screen; a leak shows as a later half that
+    // keeps rising above the earlier.)
+    size_t half = resident.size() / 2;
+    int64_t firstHalf = 0;
+    int64_t secondHalf = 0;
+    for (size_t i = 0; i < resident.size(); ++i) {
+        int64_t& high = i < half ? firstHalf : secondHalf;
+        if (resident[i] > high) high = resident[i];
     }
     std::printf("soak: done: %" PRId64 " frames, %" PRId64 " rounds (%" PRId64 " ran out), %" PRId64
-                " game starts; rss first %" PRId64 " KiB, min %" PRId64 " KiB, max %" PRId64
-                " KiB, last %" PRId64 " KiB\n",
-                counts.frames, counts.rounds, counts.roundsOver, counts.runs, first, low, high,
-                resident.back());
+                " game starts (%" PRId64 " full screen); rss first %" PRId64
+                " KiB, highest in the first half %" PRId64 " KiB, in the second half %" PRId64
+                " KiB, after the last end %" PRId64 " KiB\n",
+                counts.frames, counts.rounds, counts.roundsOver, counts.runs, counts.fullScreenRuns,
+                resident.front(), firstHalf, secondHalf, resident.back());
     return 0;
 }
