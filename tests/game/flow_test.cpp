@@ -98,6 +98,49 @@ INSTANTIATE_TEST_SUITE_P(
                       Failure{"Mouse", [] { headless::FailMouseDevice(true); }}),
     [](const ::testing::TestParamInfo<Failure>& info) { return std::string(info.param.name); });
 
+struct FailedOpening {
+    const char* name;
+    int32_t answer;
+    bool windowFails;  // otherwise the display goes
+    const char* text;
+};
+
+class FailedOpeningTest : public GameTest, public ::testing::WithParamInterface<FailedOpening> {};
+
+// The libraries are up, the display question is answered, and the opening of
+// the window or the screen fails: the "Error" box names the call, and nothing
+// is opened or loaded after it.
+TEST_P(FailedOpeningTest, ShowsItsErrorBoxAndEnds) {
+    bool windowFails = GetParam().windowFails;
+    headless::SetMessageBoxHook([windowFails] {
+        if (windowFails)
+            headless::FailWindowCreation(true);
+        else
+            headless::SetDisplayAvailable(false);
+    });
+    headless::QueueMessageBoxAnswer(GetParam().answer);
+    EXPECT_FALSE(StartGame());
+    EXPECT_EQ(headless::MessageBoxCount(), 2);
+    headless::MessageBoxRecord box = headless::LastMessageBox();
+    EXPECT_EQ(box.title, "Error");
+    EXPECT_EQ(box.text, GetParam().text);
+    EXPECT_EQ(box.flags, 0u);
+    EXPECT_EQ(headless::FullScreen().window, 0);
+    EXPECT_EQ(GetSpriteWidth(kShipSprite), 0);
+    EXPECT_EQ(SoundOf(kShotSound), nullptr);
+    // The fixture's end checks that every device opened so far is given back.
+}
+
+INSTANTIATE_TEST_SUITE_P(Openings, FailedOpeningTest,
+                         ::testing::Values(FailedOpening{"Window", kAnswerNo, true,
+                                                         "OpenWindow Failed"},
+                                           FailedOpening{"WindowedScreen", kAnswerNo, false,
+                                                         "OpenWindowedScreen Failed"},
+                                           FailedOpening{"Screen", 6, false, "OpenScreen Failed"}),
+                         [](const ::testing::TestParamInfo<FailedOpening>& info) {
+                             return std::string(info.param.name);
+                         });
+
 // The ship's height is read once sprite 0 exists and before the starfield is
 // made; every picture is under its number with its size.
 TEST_F(FlowTest, StartUpLoadsEveryAssetUnderItsNumber) {
