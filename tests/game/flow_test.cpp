@@ -2,6 +2,7 @@
 // the assets, the title loop, the frame loop's events, the round's end and
 // restart, the fire inputs, the pause, and the whole game from start to end.
 #include <cstdint>
+#include <cstring>  // memcpy
 #include <string>
 #include <vector>
 
@@ -438,6 +439,90 @@ TEST_F(FlowTest, ThePauseSleepsShowsItselfAndGivesTheMouseBack) {
     EXPECT_EQ(game.gameOver, 1);
     EXPECT_EQ(game.flash, 255);
     EXPECT_FALSE(headless::Cursor().visible) << "the mouse is taken again";
+}
+
+// A digest of 64-bit words, FNV-1a over each word's bytes in one step.
+class Digest {
+  public:
+    template <typename T>
+    void Add(const T& value) {
+        uint64_t word = 0;
+        static_assert(sizeof(T) <= sizeof word);
+        std::memcpy(&word, &value, sizeof(T));
+        value_ = (value_ ^ word) * 0x100000001B3u;
+    }
+    void AddBytes(const std::vector<uint8_t>& bytes) {
+        for (size_t i = 0; i + 8 <= bytes.size(); i += 8) {
+            uint64_t word;
+            std::memcpy(&word, bytes.data() + i, 8);
+            Add(word);
+        }
+    }
+    uint64_t Value() const { return value_; }
+
+  private:
+    uint64_t value_ = 0xCBF29CE484222325u;
+};
+
+// Two minutes and a quarter of play, pinned bit for bit: every pixel shown, the game's
+// state and every field object of every frame go into a digest, checked each
+// 300 frames against the run as recorded. The order of the random draws and
+// the rounding rules decide every later frame, so a change to either shows
+// from the stretch in which it first matters. The player fires in bursts,
+// thrusts now and then (through the top edge and into the water) and lets the
+// round run out; each frame takes 40 ms of the clock.
+TEST_F(FlowTest, AReplayOfPlayIsTheSameBitForBit) {
+    StartPlaying();
+    Digest digest;
+    std::vector<uint64_t> digests;
+    for (int32_t frame = 1; frame <= 2700; ++frame) {
+        auto hold = [](int32_t key, bool down) {
+            if (down)
+                headless::PressKey(key);
+            else
+                headless::ReleaseKey(key);
+        };
+        hold(KeyLeftControl, frame / 7 % 3 == 0);
+        hold(KeyRightControl, frame / 50 % 2 == 1);
+        hold(KeySpace, frame / 45 % 3 == 0 || frame / 400 % 4 == 1);
+        hold(KeyReturn, frame == 2650);
+        headless::AdvanceClocks(50);
+        ASSERT_EQ(FramePass(), Step::Continue) << frame;
+
+        digest.AddBytes(headless::WindowPicture(window_).pixels);
+        digest.Add(game.shipY);
+        digest.Add(game.shipVelocity);
+        digest.Add(game.shipInWater);
+        digest.Add(game.fireCooldown);
+        digest.Add(game.backgroundX);
+        digest.Add(game.flash);
+        digest.Add(game.score);
+        digest.Add(game.endTime);
+        digest.Add(game.gameOver);
+        digest.Add(game.warningPhase);
+        for (const FieldObject& object : Field()) {
+            digest.Add(object.x);
+            digest.Add(object.y);
+            digest.Add(object.frame);
+            digest.Add(object.speedX);
+            digest.Add(object.speedY);
+            digest.Add(object.hitPoints);
+            digest.Add(object.kind);
+        }
+        if (frame % 300 == 0) digests.push_back(digest.Value());
+    }
+    const std::vector<uint64_t> recorded = {
+        0x2CA2FA7665247C36u, 0x04C47FCF3BBE34DCu, 0xB036E8FE2655C57Bu,
+        0xCC248E3B0CDB22AEu, 0xA7AE8571744E038Eu, 0x4B6C4B7AFC622911u,
+        0x3733EC507CAE609Fu, 0xE51E36AD82EA1396u, 0x18B22950CE9CBAEBu,
+    };
+    for (size_t i = 0; i < recorded.size(); ++i) {
+        ASSERT_LT(i, digests.size());
+        EXPECT_EQ(digests[i], recorded[i]) << "frames " << 300 * i + 1 << " to " << 300 * (i + 1);
+    }
+    // The run went through a crash, a round's end and a new round.
+    EXPECT_EQ(game.gameOver, 0);
+    EXPECT_EQ(game.score, 350);
 }
 
 // The whole program with its pacing: the player starts a round with Return
