@@ -611,6 +611,42 @@ TEST_F(RulesTest, GravityThrustTheWaterAndTheScoreOfAShipStep) {
     }
 }
 
+// A frame that fires and splashes: the shot comes first, so the shot's mark
+// takes the first spawn's draws and the splash the next.
+TEST_F(RulesTest, TheShotComesBeforeTheSplash) {
+    Add(Rock, 300.0f, 335.0f).hitPoints = 3;  // within the ship's height, ahead
+    game.shipY = 329.5f;                      // the bottom goes under the line
+    game.shipVelocity = 0.0f;
+    game.shipInWater = 0;
+    headless::PressKey(KeyLeftControl);
+    ReadInput();
+    SeedRandom(5);
+    FieldObject spawned[2];
+    for (FieldObject& object : spawned) {
+        RandomUpTo(640);
+        RandomUpTo(400);
+        object.speedX = float(RandomUpTo(9) / 10.0 + 5.0);
+        object.speedY = float(RandomUpTo(2) / 10.0 - 0.1);
+        object.hitPoints = int16_t(RandomUpTo(4));
+    }
+    ASSERT_FALSE(spawned[0].speedX == spawned[1].speedX &&
+                 spawned[0].hitPoints == spawned[1].hitPoints)
+        << "the seed must tell the two spawns apart";
+    SeedRandom(5);
+
+    ShipStep();
+
+    headless::ReleaseKey(KeyLeftControl);
+    ASSERT_EQ(Kinds(), (std::vector<int16_t>{Rock, Explosion, Splash}));
+    for (int32_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i == 0 ? "the mark" : "the splash");
+        const FieldObject& object = At(i + 1);
+        EXPECT_EQ(object.speedX, spawned[i].speedX);
+        EXPECT_EQ(object.speedY, spawned[i].speedY);
+        EXPECT_EQ(object.hitPoints, spawned[i].hitPoints);
+    }
+}
+
 TEST_F(RulesTest, TheShipStopsAtTheTopOfTheScreen) {
     game.shipY = 0.5f;
     game.shipVelocity = -2.0f;
