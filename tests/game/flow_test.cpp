@@ -464,17 +464,19 @@ class Digest {
     uint64_t value_ = 0xCBF29CE484222325u;
 };
 
-// Two minutes and a quarter of play, pinned bit for bit: every pixel shown, the game's
-// state and every field object of every frame go into a digest, checked each
-// 300 frames against the run as recorded. The order of the random draws and
-// the rounding rules decide every later frame, so a change to either shows
-// from the stretch in which it first matters. The player fires in bursts,
-// thrusts now and then (through the top edge and into the water) and lets the
-// round run out; each frame takes 40 ms of the clock.
+// Two minutes and a quarter of play, pinned bit for bit: every pixel shown,
+// the game's state and every field object of every frame go into a digest,
+// checked each 300 frames against the run as recorded. The order of the random
+// draws and the rounding rules decide every later frame, so a change to
+// either shows from the stretch in which it first matters. The player fires
+// in bursts, thrusts now and then (to the top edge and into the water), takes
+// a clock and a skull on the way, lets the round run out and starts another;
+// each frame takes 50 ms of the clock.
 TEST_F(FlowTest, AReplayOfPlayIsTheSameBitForBit) {
     StartPlaying();
     Digest digest;
     std::vector<uint64_t> digests;
+    int32_t crashes = 0, clocks = 0, skulls = 0, framesOver = 0;
     for (int32_t frame = 1; frame <= 2700; ++frame) {
         auto hold = [](int32_t key, bool down) {
             if (down)
@@ -487,7 +489,13 @@ TEST_F(FlowTest, AReplayOfPlayIsTheSameBitForBit) {
         hold(KeySpace, frame / 45 % 3 == 0 || frame / 400 % 4 == 1);
         hold(KeyReturn, frame == 2650);
         headless::AdvanceClocks(50);
+        GameState before = game;
+        int32_t objects = FieldCount();
         ASSERT_EQ(FramePass(), Step::Continue) << frame;
+        crashes += game.score - before.score <= -100;
+        clocks += game.endTime == before.endTime + 10;
+        skulls += FieldCount() > objects + 5;
+        framesOver += game.gameOver;
 
         digest.AddBytes(headless::WindowPicture(window_).pixels);
         digest.Add(game.shipY);
@@ -520,7 +528,10 @@ TEST_F(FlowTest, AReplayOfPlayIsTheSameBitForBit) {
         ASSERT_LT(i, digests.size());
         EXPECT_EQ(digests[i], recorded[i]) << "frames " << 300 * i + 1 << " to " << 300 * (i + 1);
     }
-    // The run went through a crash, a round's end and a new round.
+    EXPECT_GT(crashes, 0);
+    EXPECT_EQ(clocks, 1);
+    EXPECT_EQ(skulls, 1);
+    EXPECT_GT(framesOver, 0);
     EXPECT_EQ(game.gameOver, 0);
     EXPECT_EQ(game.score, 350);
 }
