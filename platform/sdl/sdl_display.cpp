@@ -30,6 +30,7 @@ namespace {
 constexpr PixelFormat kScreenFormat{32, 0x00FF0000, 0x0000FF00, 0x000000FF};
 constexpr uint32_t kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
 constexpr uint32_t kGlRenderer = 0x1F01;  // GL_RENDERER, for glGetString
+
 enum class RendererChoice { NotTried, Hardware, Software };
 
 struct Presenter {
@@ -169,12 +170,22 @@ void Upload(Presenter& presenter, const backend::PixelRegion& region, int x, int
     SDL_UnlockTexture(presenter.texture);
 }
 
-// The refresh rate of the display the window is on, 0 when it does not say.
+// The refresh rate of the display the window is on.
 int RefreshRate(const Presenter& presenter) {
     SDL_DisplayMode mode{};
     int display = SDL_GetWindowDisplayIndex(presenter.sdl);
-    return SDL_GetCurrentDisplayMode(display >= 0 ? display : 0, &mode) == 0 ? mode.refresh_rate
-                                                                             : 0;
+    return SDL_GetCurrentDisplayMode(display >= 0 ? display : 0, &mode) == 0 &&
+                   mode.refresh_rate > 0
+               ? mode.refresh_rate
+               : kAssumedRefreshRate;
+}
+
+// Waits, without vsync, for the picture's turn: its share of refreshes after
+// the last picture's, by the clock.
+void WaitForRefresh(const Presenter& presenter) {
+    if (presenter.waitsForRefresh) return;
+    int rate = RefreshRate(presenter);
+    WaitForRefreshes(&state.refreshClock, rate, RefreshesPerFrame(rate));
 }
 
 void Present(Presenter& presenter) {
@@ -300,16 +311,11 @@ void ShowFullScreen(WindowHandle window, const PixelRegion& pixels) {
     // from its top-left corner, cut or with black beside it.
     if (!sdl::EnsureTexture(*presenter, sdl::state.full.width, sdl::state.full.height)) return;
     sdl::Upload(*presenter, pixels, 0, 0);
-    int rate = sdl::RefreshRate(*presenter);
-    int refreshes = RefreshesPerFrame(rate);
-    if (presenter->waitsForRefresh) {
-        // Each present waits for one refresh.
-        for (int i = 0; i < refreshes; ++i) sdl::Present(*presenter);
-    } else {
-        WaitForRefreshes(&sdl::state.refreshClock, rate > 0 ? rate : kAssumedRefreshRate,
-                         refreshes);
-        sdl::Present(*presenter);
-    }
+    sdl::WaitForRefresh(*presenter);
+    // With vsync each present waits for one refresh: the picture stays up
+    // for its share of them.
+    int presents = presenter->waitsForRefresh ? RefreshesPerFrame(sdl::RefreshRate(*presenter)) : 1;
+    for (int i = 0; i < presents; ++i) sdl::Present(*presenter);
 }
 
 }  // namespace platform::backend
