@@ -8,8 +8,8 @@ namespace platform {
 
 int32_t RefreshesPerFrame(int32_t refreshRate) {
     int64_t rate = refreshRate > 0 ? refreshRate : kAssumedRefreshRate;
-    // |rate / n - target| compared across n without division: n * m * the
-    // difference, the common factor of both sides left out.
+    // |rate / n - target| < |rate / m - target| in whole numbers: both sides
+    // multiplied by n * m.
     auto distance = [rate](int64_t n, int64_t other) {
         return std::llabs(rate - kWindowedFrameRate * n) * other;
     };
