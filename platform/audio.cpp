@@ -236,7 +236,8 @@ AudioResult LockSoundBuffer(SoundBuffer* buffer, uint32_t offset, uint32_t bytes
     }
     buffer->holdsLock = true;
     buffer->lockedRegion1 = *region1;
-    buffer->lockedRegion2 = region2 ? *region2 : nullptr;
+    // Without a count for it, no second region was given out.
+    buffer->lockedRegion2 = region2 && bytes2 ? *region2 : nullptr;
     return DS_OK;
 }
 

@@ -4,11 +4,13 @@
 // The keyboard's 256 bytes are one process-wide state that every FeedKey
 // updates, as the physical keyboard is one: an acquired keyboard device reads
 // it whole, so a key held while the device was not acquired reads down once
-// it is. Mouse events go only to the acquired mouse devices, each into its own
-// buffer. A foreground device notices that its window lost the foreground at
-// its next read or feed, and is unacquired then. Depends on: windows.h (the
-// foreground window), backend.h (pumping the outside events before a read),
-// system.h (the tick count for event times), input_system.h.
+// it is. A key pressed while a device is acquired also reads down at that
+// device's next read, even when it was let go before it. Mouse events go only
+// to the acquired mouse devices, each into its own buffer. A foreground device
+// notices that its window lost the foreground at its next read or feed, and is
+// unacquired then. Depends on: windows.h (the foreground window), backend.h
+// (pumping the outside events before a read), system.h (the tick count for
+// event times), input_system.h.
 #include "platform/input.h"
 
 #include <algorithm>  // std::find, std::min
@@ -39,6 +41,9 @@ struct InputDevice {
     uint32_t bufferSize = 0;
     std::deque<MouseEvent> events;
     bool overflow = false;
+    // Keyboard: keys that went down while acquired since the last read. A
+    // read shows them down once, so a tap between two reads is not lost.
+    uint8_t pressed[256] = {};
 };
 
 namespace {
@@ -177,6 +182,7 @@ InputResult Acquire(InputDevice* device) {
     device->lost = false;
     device->events.clear();
     device->overflow = false;
+    std::memset(device->pressed, 0, sizeof device->pressed);
     return DI_OK;
 }
 
@@ -193,7 +199,8 @@ InputResult GetKeyboardState(InputDevice* device, uint8_t state[256]) {
     backend::PumpEvents(0);
     InputResult result = ReadableState(device);
     if (result != DI_OK) return result;
-    std::memcpy(state, input.keys, sizeof input.keys);
+    for (size_t i = 0; i < sizeof input.keys; ++i) state[i] = input.keys[i] | device->pressed[i];
+    std::memset(device->pressed, 0, sizeof device->pressed);
     return DI_OK;
 }
 
@@ -218,6 +225,12 @@ InputResult GetMouseData(InputDevice* device, MouseEvent* events, uint32_t* coun
 void FeedKey(int32_t scanCode, bool down) {
     if (scanCode < 0 || scanCode > 255) return;
     input.keys[scanCode] = down ? 0x80 : 0;
+    if (!down) return;
+    for (InputDevice* device : input.devices) {
+        if (device->kind != InputDeviceKind::Keyboard) continue;
+        CheckForeground(device);
+        if (device->acquired) device->pressed[scanCode] = 0x80;
+    }
 }
 
 void FeedMouseMotion(int32_t dx, int32_t dy) {
@@ -272,6 +285,7 @@ void ResetInputSystem() {
         device->lost = false;
         device->events.clear();
         device->overflow = false;
+        std::memset(device->pressed, 0, sizeof device->pressed);
     }
 }
 

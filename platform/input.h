@@ -81,9 +81,10 @@ InputResult GetWheelGranularity(InputDevice* device, uint32_t* units);
 InputResult Acquire(InputDevice* device);
 InputResult Unacquire(InputDevice* device);
 
-// Keyboard: the state of all 256 keys. DIERR_NOTACQUIRED when not acquired;
-// DIERR_INPUTLOST when the window lost the foreground since (the device is
-// then unacquired).
+// Keyboard: the state of all 256 keys; a key that went down since the last
+// read (while acquired) reads down, even if it is up again. DIERR_NOTACQUIRED
+// when not acquired; DIERR_INPUTLOST when the window lost the foreground
+// since (the device is then unacquired).
 InputResult GetKeyboardState(InputDevice* device, uint8_t state[256]);
 // Mouse: takes up to *count buffered events, oldest first, and sets *count to
 // how many. DI_BUFFEROVERFLOW when events were lost because the buffer was

@@ -214,6 +214,11 @@ bool TranslateEvent(const SDL_Event& event) {
 
 namespace platform::backend {
 
+namespace {
+// How long an unlimited wait that failed sleeps before it returns.
+constexpr uint32_t kWaitErrorBackOffMilliseconds = 10;
+}  // namespace
+
 void PumpEvents(int32_t waitMilliseconds) {
     if (!sdl::VideoStarted()) {
         // No window was ever shown: nothing can come from outside. A wait is
@@ -242,8 +247,13 @@ void PumpEvents(int32_t waitMilliseconds) {
         }
         int got = timeout < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout);
         if (got == 0) {
-            if (timeout < 0) return;  // an error: do not spin on it
-            continue;                 // the time ran out: the loop ends above
+            if (timeout < 0) {
+                // An error: a caller that waits again at once (GetMessage)
+                // must not spin on it at full speed.
+                SDL_Delay(kWaitErrorBackOffMilliseconds);
+                return;
+            }
+            continue;  // the time ran out: the loop ends above
         }
         if (sdl::TranslateEvent(event)) return;
     }

@@ -107,11 +107,19 @@ int32_t AssignString(char** variable, const char* text) {
         return 1;
     }
     size_t length = std::strlen(text);
-    if (text == *variable) return static_cast<int32_t>(length + 1);  // already its own value
-    void* block = platform::HeapReallocate(StringHeap, *variable, length + kSlack);
+    char* old = *variable;
+    if (text == old) return static_cast<int32_t>(length + 1);  // already its own value
+    // A text inside the variable's own value (its tail) would be freed by a
+    // reallocation before it is read: it goes into a fresh block instead.
+    auto at = reinterpret_cast<uintptr_t>(text);
+    auto start = reinterpret_cast<uintptr_t>(old);
+    bool inside = old && at > start && at <= start + std::strlen(old);
+    void* block = inside ? platform::HeapAllocate(StringHeap, length + kSlack)
+                         : platform::HeapReallocate(StringHeap, old, length + kSlack);
     if (!block) OutOfStringMemory();
+    std::memcpy(block, text, length + 1);
+    if (inside) platform::HeapFree(StringHeap, old);
     *variable = static_cast<char*>(block);
-    std::memcpy(*variable, text, length + 1);
     return static_cast<int32_t>(length + 1);
 }
 

@@ -198,6 +198,9 @@ void EndDrawing() {
     if (state.pen) platform::DeleteObject(state.pen);
     state.fillBrush = 0;
     state.pen = 0;
+    // Not drawing from here on: a provider that reports its output gone from
+    // inside its stop routine finds nothing left to end.
+    state.drawing = false;
     if (state.output.kind == OutputWindowClient) {
         platform::ReleaseDC(state.output.window, context);
     } else if (IsStoppedByProvider(state.output.kind)) {
@@ -205,9 +208,19 @@ void EndDrawing() {
     }
     // Other kinds would be memory contexts of their own; no provider makes
     // them and the platform has no such context to delete.
-    state.drawing = false;
     state.context = nullptr;
     state.pixels = nullptr;
+}
+
+int32_t DrawingOutputGone(void (*stop)()) {
+    if (!state.drawing || !stop || state.output.stop != stop) return 0;
+    // The context and the locked memory went with the output: neither is
+    // touched again, and there is nothing left for the provider to stop.
+    state.context = nullptr;
+    state.pixels = nullptr;
+    state.output.stop = nullptr;
+    EndDrawing();
+    return 1;
 }
 
 void SetDrawingColor(uint32_t colour) {

@@ -29,6 +29,13 @@ void InitDrawingLibrary();
 intptr_t BeginDrawing(const DrawingOutput* output);
 void EndDrawing();
 
+// Told by a provider that ended its own access to an output (the sprite was
+// released, the screen closed, the frame presented): a drawing in progress on
+// the output whose stop routine is `stop` ends without touching the output
+// again, and nothing is drawn until the next BeginDrawing. Returns 1 when such
+// a drawing was in progress, 0 otherwise.
+int32_t DrawingOutputGone(void (*stop)());
+
 // The front colour: the colour of texts drawn in it, of lines and boxes, and
 // of the fill of boxes (unless the outline bit is set, which keeps the fill).
 void SetDrawingColor(uint32_t colour);

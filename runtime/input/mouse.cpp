@@ -78,6 +78,15 @@ platform::Rect ScreenArea() {
     return area;
 }
 
+// Takes the device. What the buttons did while it was not taken was never
+// seen (a release in another window above all): they start up again, and the
+// next press shows.
+bool TakeDevice() {
+    if (platform::Acquire(mouse.device) != platform::DI_OK) return false;
+    mouse.state.left = mouse.state.right = mouse.state.middle = 0;
+    return true;
+}
+
 // Binds the device to the screen window and takes it; on any failure the
 // next read tries again.
 void SetUpDevice() {
@@ -86,7 +95,7 @@ void SetUpDevice() {
     if (platform::SetInputCooperativeLevel(mouse.device, ScreenWindow(), level) != platform::DI_OK)
         return;
     if (platform::SetBufferSize(mouse.device, kBufferedEvents) != platform::DI_OK) return;
-    if (platform::Acquire(mouse.device) != platform::DI_OK) return;
+    if (!TakeDevice()) return;
     mouse.acquisition = Acquired;
     uint32_t units = 0;
     // A mouse without a wheel reports nothing on it: any granularity will do.
@@ -197,7 +206,7 @@ int32_t ReadMouse() {
             return 0;
         case platform::DIERR_INPUTLOST:
         case platform::DIERR_NOTACQUIRED:
-            if (ScreenHasFocus()) platform::Acquire(mouse.device);
+            if (ScreenHasFocus()) TakeDevice();
             return 0;
         default:
             return 0;

@@ -1,6 +1,7 @@
 // bmp: the BMP header and the expansion of 1, 4 and 8-bit pictures.
 #include "runtime/screen/bmp.h"
 
+#include <bit>      // countr_zero, popcount
 #include <cstring>  // memset
 
 namespace {
@@ -9,6 +10,15 @@ constexpr size_t kFileHeaderSize = 14;
 constexpr uint32_t kMinInfoHeaderSize = 40;  // holds every field read here
 constexpr int32_t kRunLength8 = 1;
 constexpr int32_t kRunLength4 = 2;
+constexpr int32_t kBitfields = 3;       // Huffman-coded under the 64-byte header
+constexpr int32_t kAlphaBitfields = 6;  // the same with an alpha mask, not used
+// The 64-byte header of the other lineage gives 3 and 4 other meanings
+// (Huffman, 24-bit run-length), neither of which is read.
+constexpr uint32_t kOtherLineageInfoSize = 64;
+// The channel masks: red, green, blue, right after the 40 bytes of the
+// information header (inside the longer headers).
+constexpr size_t kMasksAt = kFileHeaderSize + 40;
+constexpr size_t kMasksSize = 12;
 
 uint32_t ReadU16(const uint8_t* p) {
     return p[0] | (p[1] << 8);
@@ -19,6 +29,32 @@ uint32_t ReadU32(const uint8_t* p) {
 
 bool IsSupportedDepth(uint32_t bits) {
     return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+}
+
+// The compressions the reader expands; any other would show as noise.
+bool IsExpandedCompression(int32_t compression, uint32_t bits, uint32_t infoSize) {
+    switch (compression) {
+        case 0:
+            return true;
+        case kRunLength8:
+            return bits == 8;
+        case kRunLength4:
+            return bits == 4;
+        case kBitfields:
+        case kAlphaBitfields:
+            return (bits == 16 || bits == 32) && infoSize != kOtherLineageInfoSize;
+        default:  // JPEG, PNG and whatever else
+            return false;
+    }
+}
+
+// A channel mask inside the pixel: one run of at most 8 bits (none at all
+// gives a channel that is always 0).
+bool IsChannelMask(uint32_t mask, uint32_t bits) {
+    if (bits == 16 && mask > 0xFFFF) return false;
+    if (mask == 0) return true;
+    uint32_t run = mask >> std::countr_zero(mask);
+    return (run & (run + 1)) == 0 && std::popcount(run) <= 8;
 }
 
 // The colour table as far as the data holds it; an index beyond it is black.
@@ -42,16 +78,25 @@ void PutColour(uint8_t* out, const ColourTable& table, size_t index) {
     out[2] = entry[2];
 }
 
-// Run-length 8-bit data from `pixelOffset`, pixel (x, y) at byte y * L + 3 * x
-// of the buffer. Stops at the end marker (1), or where the data ends or a pixel
-// would fall outside its row, the picture or the buffer (0).
-int32_t DecodeRunLength8(const uint8_t* picture, size_t length, const BmpInfo& info,
-                         const ColourTable& table, uint8_t* buffer, size_t rowLength,
-                         size_t bufferSize) {
+// Run-length 8 or 4-bit data from `pixelOffset`, pixel (x, y) at byte
+// y * L + 3 * x of the buffer. At 4 bits a run's byte holds two indices used
+// in turn, and an absolute run packs two indices a byte. Stops at the end
+// marker (1), or where the data ends or a pixel would fall outside its row,
+// the picture or the buffer (0).
+int32_t DecodeRunLength(const uint8_t* picture, size_t length, const BmpInfo& info,
+                        const ColourTable& table, uint8_t* buffer, size_t rowLength,
+                        size_t bufferSize) {
     // Each pair read advances x or y by at most 255, so neither can wrap.
     uint64_t x = 0;
     uint64_t y = 0;
     size_t pos = info.pixelOffset;
+    bool nibbles = info.bitsPerPixel == 4;
+    // Index i of an absolute run's bytes.
+    auto indexAt = [nibbles](const uint8_t* bytes, int i) -> size_t {
+        if (!nibbles) return bytes[i];
+        uint8_t byte = bytes[i >> 1];
+        return (i & 1) ? byte & 0x0F : byte >> 4;
+    };
     auto put = [&](size_t index) {
         // A run that leaves its row would land in the next one: damage.
         if (x >= static_cast<uint64_t>(info.width) || y >= static_cast<uint64_t>(info.height))
@@ -68,7 +113,8 @@ int32_t DecodeRunLength8(const uint8_t* picture, size_t length, const BmpInfo& i
         pos += 2;
         if (count > 0) {
             for (int i = 0; i < count; ++i) {
-                if (!put(value)) return 0;
+                size_t at = nibbles ? ((i & 1) ? value & 0x0F : value >> 4) : value;
+                if (!put(at)) return 0;
             }
         } else if (value == 0) {
             x = 0;
@@ -81,11 +127,12 @@ int32_t DecodeRunLength8(const uint8_t* picture, size_t length, const BmpInfo& i
             y += picture[pos + 1];
             pos += 2;
         } else {
-            if (length - pos < value) return 0;
+            size_t bytes = nibbles ? (value + 1u) / 2 : value;
+            if (length - pos < bytes) return 0;
             for (int i = 0; i < value; ++i) {
-                if (!put(picture[pos + i])) return 0;
+                if (!put(indexAt(picture + pos, i))) return 0;
             }
-            pos += value + (value & 1);  // absolute runs end on a 16-bit boundary
+            pos += bytes + (bytes & 1);  // absolute runs end on a 16-bit boundary
         }
     }
     return 0;  // the data ended before the end marker
@@ -114,8 +161,20 @@ int32_t ReadBmpHeader(const uint8_t* picture, size_t length, BmpInfo* info) {
     // A negative height means rows stored top first, which is not read.
     if (width < 1 || width > kMaxBmpSide || height < 1 || height > kMaxBmpSide) return 0;
     if (!IsSupportedDepth(bits)) return 0;
+    if (!IsExpandedCompression(compression, bits, infoSize)) return 0;
     size_t headersEnd = kFileHeaderSize + infoSize;
     if (pixelOffset < headersEnd || pixelOffset > length) return 0;
+    bool bitfields = compression == kBitfields || compression == kAlphaBitfields;
+    uint32_t masks[3] = {};
+    if (bitfields) {
+        // The masks lie before the pixels, in the header or right after it.
+        if (pixelOffset < kMasksAt + kMasksSize) return 0;
+        for (int i = 0; i < 3; ++i) {
+            masks[i] = ReadU32(picture + kMasksAt + 4 * i);
+            if (!IsChannelMask(masks[i], bits)) return 0;
+        }
+        if ((masks[0] & masks[1]) | (masks[0] & masks[2]) | (masks[1] & masks[2])) return 0;
+    }
     // 4 and 8-bit pixels need at least one colour table entry inside the data.
     if ((bits == 4 || bits == 8) && length - headersEnd < 4) return 0;
 
@@ -128,6 +187,10 @@ int32_t ReadBmpHeader(const uint8_t* picture, size_t length, BmpInfo* info) {
     info->height = height;
     info->bitsPerPixel = static_cast<int32_t>(bits);
     info->compression = compression;
+    info->bitfields = bitfields;
+    info->redMask = masks[0];
+    info->greenMask = masks[1];
+    info->blueMask = masks[2];
     info->pixelOffset = pixelOffset;
     info->rowLength = rowLength;
     info->plainRows = plainRows;
@@ -147,10 +210,8 @@ int32_t ExpandPaletteBitmap(const uint8_t* picture, size_t length, uint8_t* buff
     if (rowLength < width * 3) return 0;
     ColourTable table = FindColourTable(picture, length, info.bitsPerPixel);
 
-    if (info.bitsPerPixel == 8 && info.compression == kRunLength8) {
-        return DecodeRunLength8(picture, length, info, table, buffer, rowLength, bufferSize);
-    }
-    if (!info.plainRows) return 0;  // run-length 4-bit pictures are not expanded
+    if (!info.plainRows)
+        return DecodeRunLength(picture, length, info, table, buffer, rowLength, bufferSize);
     // Plain rows: the last one ends at (height - 1) * rowLength + width * 3.
     if ((height - 1) * rowLength + width * 3 > bufferSize) return 0;
 
@@ -170,6 +231,52 @@ int32_t ExpandPaletteBitmap(const uint8_t* picture, size_t length, uint8_t* buff
                     PutColour(out, table, row[x]);
                     break;
             }
+        }
+    }
+    return 1;
+}
+
+namespace {
+
+// Where a mask's channel lies in a pixel and how far up its byte it goes.
+struct Channel {
+    uint32_t mask;
+    int shift;
+    int up;
+};
+
+Channel ChannelOf(uint32_t mask) {
+    if (mask == 0) return {0, 0, 0};
+    return {mask, std::countr_zero(mask), 8 - std::popcount(mask)};
+}
+
+uint8_t Take(uint32_t pixel, const Channel& c) {
+    return static_cast<uint8_t>(((pixel & c.mask) >> c.shift) << c.up);
+}
+
+}  // namespace
+
+int32_t ExpandBitfieldBitmap(const uint8_t* picture, size_t length, uint8_t* buffer,
+                             size_t rowLength, size_t bufferSize) {
+    if (!buffer) return 0;
+    std::memset(buffer, 0, bufferSize);
+    BmpInfo info;
+    if (!ReadBmpHeader(picture, length, &info) || !info.bitfields) return 0;
+    size_t width = static_cast<size_t>(info.width);
+    size_t height = static_cast<size_t>(info.height);
+    if (rowLength < width * 3 || (height - 1) * rowLength + width * 3 > bufferSize) return 0;
+    const Channel red = ChannelOf(info.redMask);
+    const Channel green = ChannelOf(info.greenMask);
+    const Channel blue = ChannelOf(info.blueMask);
+    bool wide = info.bitsPerPixel == 32;
+    for (size_t y = 0; y < height; ++y) {
+        const uint8_t* row = picture + info.pixelOffset + y * info.rowLength;
+        uint8_t* out = buffer + y * rowLength;
+        for (size_t x = 0; x < width; ++x, out += 3) {
+            uint32_t pixel = wide ? ReadU32(row + 4 * x) : ReadU16(row + 2 * x);
+            out[0] = Take(pixel, blue);
+            out[1] = Take(pixel, green);
+            out[2] = Take(pixel, red);
         }
     }
     return 1;

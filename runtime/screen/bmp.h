@@ -16,9 +16,17 @@ struct BmpInfo {
     int32_t width;         // 1 to kMaxBmpSide
     int32_t height;        // 1 to kMaxBmpSide
     int32_t bitsPerPixel;  // 1, 4, 8, 16, 24 or 32
-    int32_t compression;   // 1: run-length 8-bit; 2 at 4 bits: run-length 4-bit, left unexpanded
-    size_t pixelOffset;    // first byte of the pixel data, from the first byte of the picture
-    size_t rowLength;      // stored row length in bytes, padding included
+    // 0: plain rows; 1 at 8 bits and 2 at 4 bits: run-length; 3 (or 6, which
+    // adds an alpha mask) at 16 and 32 bits: plain rows with channel masks.
+    int32_t compression;
+    // Pixels whose channels the masks below pick out (compression 3 or 6).
+    // Each mask is contiguous, of 8 bits at most, and none overlaps another.
+    int32_t bitfields;
+    uint32_t redMask;
+    uint32_t greenMask;
+    uint32_t blueMask;
+    size_t pixelOffset;  // first byte of the pixel data, from the first byte of the picture
+    size_t rowLength;    // stored row length in bytes, padding included
     // Non-zero when the pixels are stored as plain rows: height rows of
     // rowLength bytes from pixelOffset, all inside the data. Run-length
     // pictures have no plain rows.
@@ -38,9 +46,11 @@ int32_t IsBmpPicture(const uint8_t* picture, size_t length);
 // Reads and checks the header of the BMP of `length` bytes at `picture`.
 // Non-zero with `info` filled when the picture is usable: the signature, a
 // header of at least 40 bytes, a positive width and height (a negative
-// height, top row first, is refused), a supported bit count, a colour table
-// that starts inside the data for 4 and 8 bits, and plain rows that lie inside
-// the data. 0 otherwise, with `info` cleared.
+// height, top row first, is refused), a supported bit count, a compression
+// the reader expands (none, run-length at 8 and 4 bits, channel masks at 16
+// and 32 bits: never Huffman, JPEG or PNG data), usable channel masks, a
+// colour table that starts inside the data for 4 and 8 bits, and plain rows
+// that lie inside the data. 0 otherwise, with `info` cleared.
 int32_t ReadBmpHeader(const uint8_t* picture, size_t length, BmpInfo* info);
 
 // Expands a BMP of 1, 4 or 8 bits per pixel into 24-bit rows (blue, green,
@@ -48,11 +58,17 @@ int32_t ReadBmpHeader(const uint8_t* picture, size_t length, BmpInfo* info);
 // bottom row first). The buffer's `bufferSize` bytes are zeroed first, so what
 // is not expanded stays transparent black. 1-bit pictures come out black and
 // white; 4 and 8-bit ones through their colour table (indices beyond the
-// table's end give black); run-length 8-bit pictures are decoded with their
-// escapes, and the decoding stops where it would leave the data, a row, the
-// picture or the buffer.
+// table's end give black); run-length 8 and 4-bit pictures are decoded with
+// their escapes, and the decoding stops where it would leave the data, a row,
+// the picture or the buffer.
 // Returns 1 when the whole picture was expanded, 0 when it was refused (bad
-// header, deeper or run-length 4-bit picture, buffer too small for the rows)
-// or its run-length data stopped early.
+// header, deeper picture, buffer too small for the rows) or its run-length
+// data stopped early.
 int32_t ExpandPaletteBitmap(const uint8_t* picture, size_t length, uint8_t* buffer,
                             size_t rowLength, size_t bufferSize);
+
+// Expands a 16 or 32-bit BMP with channel masks into 24-bit rows as above;
+// each channel's bits become the top bits of its byte. 1 when expanded, 0
+// when refused (bad header, no masks, buffer too small for the rows).
+int32_t ExpandBitfieldBitmap(const uint8_t* picture, size_t length, uint8_t* buffer,
+                             size_t rowLength, size_t bufferSize);

@@ -59,7 +59,8 @@ int BackUpSprite(intptr_t, void* record, void*) {
     return 1;
 }
 
-int RestoreSprite(intptr_t, void* record, void*) {
+// `kept` becomes true when a backup stays for a later try.
+int RestoreSprite(intptr_t, void* record, void* kept) {
     auto* sprite = static_cast<SpriteRecord*>(record);
     if (!sprite->surface) return 1;
     if (platform::IsLost(sprite->surface) == platform::DDERR_SURFACELOST)
@@ -67,7 +68,10 @@ int RestoreSprite(intptr_t, void* record, void*) {
     if (!sprite->backup) return 1;
     platform::LockedSurface locked{};
     // A surface that cannot be locked now keeps its backup for a later try.
-    if (platform::Lock(sprite->surface, &locked) != platform::DD_OK) return 1;
+    if (platform::Lock(sprite->surface, &locked) != platform::DD_OK) {
+        *static_cast<bool*>(kept) = true;
+        return 1;
+    }
     int32_t savedPitch;
     std::memcpy(&savedPitch, sprite->backup, sizeof savedPitch);
     const uint8_t* row = sprite->backup + sizeof savedPitch;
@@ -82,6 +86,13 @@ int RestoreSprite(intptr_t, void* record, void*) {
     }
     platform::Unlock(sprite->surface);
     platform::HeapFree(ProgramHeap, sprite->backup);
+    sprite->backup = nullptr;
+    return 1;
+}
+
+int DropSpriteBackup(intptr_t, void* record, void*) {
+    auto* sprite = static_cast<SpriteRecord*>(record);
+    if (sprite->backup) platform::HeapFree(ProgramHeap, sprite->backup);
     sprite->backup = nullptr;
     return 1;
 }
@@ -103,7 +114,14 @@ void FlipFullScreen() {
     // Nothing is shown while the full screen lacks the focus; the pump above
     // may also have closed it.
     if (!screen.active || !screen.primary || screen.windowed) return;
-    if (platform::Flip(screen.primary) != platform::DDERR_SURFACELOST) return;
+    platform::DisplayResult flipped = platform::Flip(screen.primary);
+    if (flipped == platform::DD_OK) {
+        // The display stayed: backups taken for a loss that did not come are
+        // stale from now on. They go, and the next loss takes fresh ones.
+        if (screen.spritesBackedUp) DropSpriteBackups();
+        return;
+    }
+    if (flipped != platform::DDERR_SURFACELOST) return;
 
     // The display was taken away and is back: take it again, then put the
     // sprites' pixels back. This frame is not shown; the next one is.
@@ -231,9 +249,25 @@ int32_t ScreenHasFocus() {
 }
 
 void BackUpAllSprites() {
-    if (Screen().sprites) ForEachObject(Screen().sprites, BackUpSprite, nullptr);
+    ScreenState& screen = Screen();
+    if (!screen.sprites) return;
+    ForEachObject(screen.sprites, BackUpSprite, nullptr);
+    screen.spritesBackedUp = true;
 }
 
 void RestoreAllSprites() {
-    if (Screen().sprites) ForEachObject(Screen().sprites, RestoreSprite, nullptr);
+    ScreenState& screen = Screen();
+    if (!screen.sprites) return;
+    bool kept = false;
+    ForEachObject(screen.sprites, RestoreSprite, &kept);
+    screen.spritesBackedUp = kept;
+}
+
+void DropSpriteBackups() {
+    ScreenState& screen = Screen();
+    if (screen.sprites) ForEachObject(screen.sprites, DropSpriteBackup, nullptr);
+    screen.spritesBackedUp = false;
+    // The loss these backups were for is over: the next one runs the
+    // lost-focus routine again.
+    screen.lostFocusDone = false;
 }

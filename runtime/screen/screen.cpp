@@ -9,6 +9,7 @@
 #include "platform/gdi.h"                    // device contexts of surfaces
 #include "platform/windows.h"                // windows, classes, properties, cursor
 #include "runtime/core/objects.h"            // the sprite registry
+#include "runtime/drawing/drawing.h"         // DrawingOutputGone
 #include "runtime/drawing/drawing_output.h"  // DrawingOutput
 #include "runtime/input/input.h"             // OpenKeyboard
 #include "runtime/screen/screen_internal.h"  // state, shared routines
@@ -418,6 +419,8 @@ void EndScreenDrawing() {
     }
     state.drawingContext = nullptr;
     state.drawing = ScreenDrawing::None;
+    // Presenting or closing the screen ends a drawing left open on it.
+    DrawingOutputGone(EndScreenDrawing);
 }
 
 platform::WindowHandle ScreenWindow() {

@@ -72,6 +72,7 @@ struct ScreenState {
 
     void (*lostFocus)();
     bool lostFocusDone;
+    bool spritesBackedUp;  // some sprite may hold a pixel backup
 
     FrameLimit frameLimit;
 
@@ -118,6 +119,9 @@ void WaitFrameTick();
 // back once the surfaces exist again.
 void BackUpAllSprites();
 void RestoreAllSprites();
+// Frees every sprite's backup once the display proved it stayed, and re-arms
+// the lost-focus routine so that the next loss backs the sprites up afresh.
+void DropSpriteBackups();
 
 // The drawing output of a surface of the open screen (the back buffer or a
 // sprite), reached through `context` and, at the address `locked` saw,

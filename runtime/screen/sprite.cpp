@@ -7,6 +7,7 @@
 #include "platform/system.h"                 // HeapFree
 #include "runtime/core/lifecycle.h"          // ProgramHeap
 #include "runtime/core/objects.h"            // AllocateObject, FindObject, FreeObject
+#include "runtime/drawing/drawing.h"         // DrawingOutputGone
 #include "runtime/drawing/drawing_output.h"  // DrawingOutput
 #include "runtime/screen/screen_internal.h"  // the sprite registry, the screen's format
 #include "runtime/screen/sprite_internal.h"  // CreateSpriteSurface
@@ -24,6 +25,8 @@ struct SpriteDrawing {
 
 SpriteDrawing drawing;
 
+// The output's stop routine, and the end of a sprite drawing for any other
+// reason: the drawing library learns that the output is gone.
 void EndSpriteDrawing() {
     if (drawing.surface) {
         if (drawing.held == ScreenDrawing::Context)
@@ -35,6 +38,7 @@ void EndSpriteDrawing() {
     drawing.context = nullptr;
     drawing.held = ScreenDrawing::None;
     drawing.output.context = nullptr;
+    DrawingOutputGone(EndSpriteDrawing);
 }
 
 platform::DeviceContext* SpriteContext() {
@@ -132,7 +136,13 @@ int32_t GetSpriteHeight(intptr_t number) {
 }
 
 DrawingOutput* GetSpriteOutput(intptr_t number) {
-    if (drawing.surface) return nullptr;
+    if (drawing.surface) {
+        // An output handed out and not yet stopped is refused, unless a
+        // drawing is in progress on it: BeginDrawing would end that drawing
+        // first anyway, and the new one must find the record free.
+        if (!DrawingOutputGone(EndSpriteDrawing)) return nullptr;
+        EndSpriteDrawing();
+    }
     SpriteRecord* sprite = FindSprite(number);
     if (!sprite || !sprite->surface) return nullptr;
     platform::Surface* surface = sprite->surface;

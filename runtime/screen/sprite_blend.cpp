@@ -74,8 +74,8 @@ void Store(Pixel* at, Pixel value) {
     std::memcpy(at, &value, sizeof value);
 }
 
-// 32-bit pixels: blue in bits 0-7, green 8-15, red 16-23; the fourth byte of
-// a result is 0.
+// 32-bit pixels: three 8-bit channels weighed alike, so red may be in the
+// low or the high byte; the fourth byte of a result is 0.
 uint32_t Blend32(uint32_t s, uint32_t d, const Weights& w) {
     uint32_t blue = Cap8(Weigh(w.sprite, s & 0xFF) + Weigh(w.back, d & 0xFF));
     uint32_t green = Cap8(Weigh(w.sprite, (s >> 8) & 0xFF) + Weigh(w.back, (d >> 8) & 0xFF));
@@ -87,8 +87,9 @@ uint32_t Half32(uint32_t s, uint32_t d, const Weights&) {
     return ((s >> 1) & 0x7F7F7F) + ((d >> 1) & 0x7F7F7F);
 }
 
-// 16-bit pixels, taken as 5-6-5: each field is widened to 8 bits to be weighed.
-uint16_t Blend16(uint16_t s, uint16_t d, const Weights& w) {
+// 16-bit pixels, 5-6-5 or 5-5-5 as the screen is: each field is widened to
+// 8 bits to be weighed.
+uint16_t Blend565(uint16_t s, uint16_t d, const Weights& w) {
     uint32_t blue = Cap5(Weigh(w.sprite, 4u * (s & 0x1F)) + Weigh(w.back, 4u * (d & 0x1F)));
     uint32_t green =
         Cap6(Weigh(w.sprite, 2u * ((s >> 5) & 0x3F)) + Weigh(w.back, 2u * ((d >> 5) & 0x3F)));
@@ -96,8 +97,22 @@ uint16_t Blend16(uint16_t s, uint16_t d, const Weights& w) {
     return static_cast<uint16_t>(blue | green << 5 | red << 11);
 }
 
-uint16_t Half16(uint16_t s, uint16_t d, const Weights&) {
+uint16_t Blend555(uint16_t s, uint16_t d, const Weights& w) {
+    uint32_t blue = Cap5(Weigh(w.sprite, 4u * (s & 0x1F)) + Weigh(w.back, 4u * (d & 0x1F)));
+    uint32_t green =
+        Cap5(Weigh(w.sprite, 4u * ((s >> 5) & 0x1F)) + Weigh(w.back, 4u * ((d >> 5) & 0x1F)));
+    uint32_t red =
+        Cap5(Weigh(w.sprite, 4u * ((s >> 10) & 0x1F)) + Weigh(w.back, 4u * ((d >> 10) & 0x1F)));
+    return static_cast<uint16_t>(blue | green << 5 | red << 10);
+}
+
+// Each field halved: the bit shifted in from the field above is masked off.
+uint16_t Half565(uint16_t s, uint16_t d, const Weights&) {
     return static_cast<uint16_t>(((s >> 1) & 0x7BEF) + ((d >> 1) & 0x7BEF));
+}
+
+uint16_t Half555(uint16_t s, uint16_t d, const Weights&) {
+    return static_cast<uint16_t>(((s >> 1) & 0x3DEF) + ((d >> 1) & 0x3DEF));
 }
 
 // The two passes over a width x height region. `solid` holds the colour bits
@@ -181,14 +196,19 @@ void DrawSpriteBlended(intptr_t number, int32_t x, int32_t y, int32_t intensity)
         uint32_t colourBits =
             backLock.format.redMask | backLock.format.greenMask | backLock.format.blueMask;
         uint16_t colourBits16 = static_cast<uint16_t>(colourBits);
+        bool fiveFiveFive = screen.pixelFormat == 2;
         if (screen.depth == 32 && half)
             BlendRegion<uint32_t, Half32>(from, back, work, width, height, colourBits, weights);
         else if (screen.depth == 32)
             BlendRegion<uint32_t, Blend32>(from, back, work, width, height, colourBits, weights);
+        else if (fiveFiveFive && half)
+            BlendRegion<uint16_t, Half555>(from, back, work, width, height, colourBits16, weights);
+        else if (fiveFiveFive)
+            BlendRegion<uint16_t, Blend555>(from, back, work, width, height, colourBits16, weights);
         else if (half)
-            BlendRegion<uint16_t, Half16>(from, back, work, width, height, colourBits16, weights);
+            BlendRegion<uint16_t, Half565>(from, back, work, width, height, colourBits16, weights);
         else
-            BlendRegion<uint16_t, Blend16>(from, back, work, width, height, colourBits16, weights);
+            BlendRegion<uint16_t, Blend565>(from, back, work, width, height, colourBits16, weights);
         platform::Unlock(screen.workSurface);
     }
     platform::Unlock(screen.backBuffer);

@@ -54,16 +54,17 @@ void DrawSpriteTransparent(intptr_t number, int32_t x, int32_t y) {
 }
 
 uint32_t RgbToScreenPixel(uint32_t red, uint32_t green, uint32_t blue) {
-    ScreenState& screen = Screen();
-    switch (screen.depth) {
-        case 15:
+    // By the format code, not the depth: a 5-5-5 screen is 16 bits deep too.
+    switch (Screen().pixelFormat) {
+        case 2:
             return (blue >> 3) + ((green >> 3) << 5) + ((red >> 3) << 10);
-        case 16:
+        case 3:
             return (blue >> 3) + ((green >> 2) << 5) + ((red >> 3) << 11);
-        case 24:
-        case 32:
-            if (screen.pixelFormat == 4 || screen.pixelFormat == 6)
-                return red + (green << 8) + (blue << 16);
+        case 4:
+        case 6:
+            return red + (green << 8) + (blue << 16);
+        case 5:
+        case 7:
             return blue + (green << 8) + (red << 16);
         default:
             return 0;

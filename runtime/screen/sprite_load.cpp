@@ -82,31 +82,46 @@ void TrueTo16(const uint8_t* from, uint8_t* to, int32_t width) {
     }
 }
 
-template <int TargetBytes>
+// 24 and 32-bit screens keep red in the high byte (blue first in memory) or,
+// with RedLow, in the low byte.
+template <int TargetBytes, bool RedLow>
 void Word16ToTrue(const uint8_t* from, uint8_t* to, int32_t width) {
+    constexpr int kBlue = RedLow ? 2 : 0;
+    constexpr int kRed = RedLow ? 0 : 2;
     for (int32_t x = 0; x < width; ++x) {
         uint32_t w = Word(from + 2 * x);
         uint8_t* q = to + TargetBytes * x;
-        q[0] = static_cast<uint8_t>((w & 0x1F) << 3);
+        q[kBlue] = static_cast<uint8_t>((w & 0x1F) << 3);
         q[1] = static_cast<uint8_t>(((w >> 5) & 0x1F) << 3);
-        q[2] = static_cast<uint8_t>(((w >> 10) & 0x1F) << 3);
+        q[kRed] = static_cast<uint8_t>(((w >> 10) & 0x1F) << 3);
         if constexpr (TargetBytes == 4) q[3] = 0;
     }
 }
 
-// Blue, green, red copied; a source's fourth byte is dropped and a 32-bit
-// target's fourth byte is 0, so black is exactly the colour key.
-template <int SourceBytes, int TargetBytes>
+// Blue, green, red copied to where the screen keeps them; a source's fourth
+// byte is dropped and a 32-bit target's fourth byte is 0, so black is exactly
+// the colour key.
+template <int SourceBytes, int TargetBytes, bool RedLow>
 void TrueToTrue(const uint8_t* from, uint8_t* to, int32_t width) {
+    constexpr int kBlue = RedLow ? 2 : 0;
+    constexpr int kRed = RedLow ? 0 : 2;
     for (int32_t x = 0; x < width; ++x) {
         const uint8_t* p = from + SourceBytes * x;
         uint8_t* q = to + TargetBytes * x;
-        q[0] = p[0];
+        q[kBlue] = p[0];
         q[1] = p[1];
-        q[2] = p[2];
+        q[kRed] = p[2];
         if constexpr (TargetBytes == 4) q[3] = 0;
     }
 }
+
+// The conversions to 24 and 32-bit screens: [red low][32-bit][source 16, 24, 32].
+constexpr ConvertRow kToTrue[2][2][3] = {
+    {{Word16ToTrue<3, false>, TrueToTrue<3, 3, false>, TrueToTrue<4, 3, false>},
+     {Word16ToTrue<4, false>, TrueToTrue<3, 4, false>, TrueToTrue<4, 4, false>}},
+    {{Word16ToTrue<3, true>, TrueToTrue<3, 3, true>, TrueToTrue<4, 3, true>},
+     {Word16ToTrue<4, true>, TrueToTrue<3, 4, true>, TrueToTrue<4, 4, true>}},
+};
 
 // The row routine for a source depth on the open screen; null when the pair
 // has no conversion (the surface then keeps its pixels).
@@ -129,17 +144,9 @@ ConvertRow PickConversion(int32_t sourceDepth) {
             }
         case 24:
         case 32: {
-            bool four = screen.depth == 32;
-            switch (sourceDepth) {
-                case 16:
-                    return four ? Word16ToTrue<4> : Word16ToTrue<3>;
-                case 24:
-                    return four ? TrueToTrue<3, 4> : TrueToTrue<3, 3>;
-                case 32:
-                    return four ? TrueToTrue<4, 4> : TrueToTrue<4, 3>;
-                default:
-                    return nullptr;
-            }
+            if (sourceDepth != 16 && sourceDepth != 24 && sourceDepth != 32) return nullptr;
+            bool redLow = screen.pixelFormat == 4 || screen.pixelFormat == 6;
+            return kToTrue[redLow][screen.depth == 32][sourceDepth / 8 - 2];
         }
         default:
             return nullptr;
@@ -156,7 +163,7 @@ bool ReadBmp(const uint8_t* picture, size_t length, SourcePicture* source) {
     source->width = info.width;
     source->height = info.height;
     source->bottomUp = true;
-    if (Screen().depth != 8 && info.bitsPerPixel <= 8) {
+    if ((Screen().depth != 8 && info.bitsPerPixel <= 8) || info.bitfields) {
         source->depth = 24;
         source->rowLength = info.expandedRowLength;
         source->bmp = picture;
@@ -172,13 +179,15 @@ bool ReadBmp(const uint8_t* picture, size_t length, SourcePicture* source) {
 }
 
 // Expands the BMP into a zeroed buffer; a picture that expands only in part
-// keeps the zeroes, transparent black, where it has no pixels.
+// keeps the zeroes, transparent black, where it has no pixels. Pictures with
+// channel masks are expanded too, whatever their masks.
 bool ExpandRows(SourcePicture* source) {
     const BmpInfo& info = source->bmpInfo;
     source->buffer = static_cast<uint8_t*>(platform::HeapAllocate(ProgramHeap, info.expandedSize));
     if (!source->buffer) return false;
-    ExpandPaletteBitmap(source->bmp, source->bmpLength, source->buffer, info.expandedRowLength,
-                        info.expandedSize);
+    auto expand = info.bitfields ? ExpandBitfieldBitmap : ExpandPaletteBitmap;
+    expand(source->bmp, source->bmpLength, source->buffer, info.expandedRowLength,
+           info.expandedSize);
     source->rows = source->buffer;
     return true;
 }

@@ -26,6 +26,27 @@ bool IsId(const uint8_t* p, const char* id) {
     return std::memcmp(p, id, 4) == 0;
 }
 
+constexpr uint16_t kFormatPcm = 1;
+constexpr uint16_t kFormatExtensible = 0xFFFE;
+// The extensible body: the PCM fields, the extension's size (22 or more),
+// the valid bits of a sample, the channel mask and the sub-format's 16 bytes.
+constexpr size_t kExtensibleBody = 40;
+constexpr uint16_t kExtensionSize = 22;
+// The sub-format that says PCM, as its 16 bytes are stored.
+constexpr uint8_t kPcmSubFormat[16] = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
+                                       0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+
+// Many tools write 16-bit stereo PCM in the extensible form: it is PCM when
+// its sub-format says so and its valid bits fit in its samples. The tag of
+// any other extensible body stays, and the sound device refuses it.
+uint16_t PlainTag(const uint8_t* body, size_t size) {
+    uint16_t tag = Read16(body);
+    if (tag != kFormatExtensible || size < kExtensibleBody) return tag;
+    uint16_t validBits = Read16(body + 18);
+    if (Read16(body + 16) < kExtensionSize || validBits > Read16(body + 14)) return tag;
+    return std::memcmp(body + 24, kPcmSubFormat, sizeof kPcmSubFormat) == 0 ? kFormatPcm : tag;
+}
+
 // A format whose frames the buffer could not step through: no channels, no
 // rate, or a block that is not one sample of each channel.
 bool IsPlayableFormat(const WavFormat& f) {
@@ -53,8 +74,8 @@ WavResult ReadWav(const uint8_t* data, size_t length, WavData* wav) {
     if (formatSize < kWavFormatBodyMinimum || formatSize > end - position)
         return WavResult::Refused;
     const uint8_t* body = data + position;
-    WavFormat format{Read16(body),     Read16(body + 2),  Read32(body + 4),
-                     Read32(body + 8), Read16(body + 12), Read16(body + 14)};
+    WavFormat format{PlainTag(body, formatSize), Read16(body + 2),  Read32(body + 4),
+                     Read32(body + 8),           Read16(body + 12), Read16(body + 14)};
     if (!IsPlayableFormat(format)) return WavResult::Refused;
     position += formatSize;
 

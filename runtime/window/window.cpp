@@ -2,7 +2,8 @@
 // window and control libraries.
 #include "runtime/window/window.h"
 
-#include <cstdio>  // snprintf
+#include <algorithm>  // clamp
+#include <cstdio>     // snprintf
 
 #include "platform/system.h"                 // HeapAllocate, HeapFree
 #include "platform/windows.h"                // windows, classes, properties, accelerators
@@ -41,6 +42,11 @@ WindowRecord* RecordAddress(intptr_t number) {
 
 // x, y: where the window goes; width, height: its outer size, cut when it is
 // centred on the desktop.
+// A 64-bit coordinate or size held at the ends of the 32-bit range.
+int32_t Narrow(int64_t value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
 void PlaceWindow(int32_t& x, int32_t& y, int32_t& width, int32_t& height, uint32_t flags,
                  platform::WindowHandle parent) {
     bool centred = flags & (WindowCentred | WindowCentredOnParent);
@@ -53,8 +59,9 @@ void PlaceWindow(int32_t& x, int32_t& y, int32_t& width, int32_t& height, uint32
         int32_t screenHeight = platform::GetSystemMetrics(platform::SM_CYSCREEN);
         if (width > screenWidth) width = screenWidth;
         if (height > screenHeight) height = screenHeight;
-        x = (screenWidth - width) / 2;
-        y = (screenHeight - height) / 2;
+        // In 64 bits, as below: a size near the bottom of the range must not overflow.
+        x = Narrow((int64_t{screenWidth} - width) / 2);
+        y = Narrow((int64_t{screenHeight} - height) / 2);
     } else if (flags & WindowCentredOnParent) {
         platform::WindowHandle around = parent ? parent : platform::GetActiveWindow();
         platform::Rect rect;
@@ -154,8 +161,8 @@ intptr_t OpenWindow(intptr_t number, int32_t x, int32_t y, int32_t width, int32_
 
     platform::Rect outer{0, 0, width, height};
     platform::AdjustWindowRect(&outer, style, 0);
-    int32_t outerWidth = outer.right - outer.left;
-    int32_t outerHeight = outer.bottom - outer.top;
+    int32_t outerWidth = Narrow(int64_t{outer.right} - outer.left);
+    int32_t outerHeight = Narrow(int64_t{outer.bottom} - outer.top);
     PlaceWindow(x, y, outerWidth, outerHeight, flags, parent);
 
     platform::WindowHandle window =

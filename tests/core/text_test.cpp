@@ -45,6 +45,19 @@ TEST_F(TextTest, ExpressionsAreAssignedAndThePositionReturns) {
     EXPECT_EQ(line, nullptr);
 }
 
+TEST_F(TextTest, AVariableTakesAPartOfItsOwnValue) {
+    const std::string whole = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (size_t from : {size_t{1}, size_t{3}, whole.size() - 1, whole.size()}) {
+        SCOPED_TRACE(from);
+        char* value = nullptr;
+        AssignString(&value, whole.c_str());
+        EXPECT_EQ(AssignString(&value, value + from),
+                  static_cast<int32_t>(whole.size() - from + 1));
+        EXPECT_EQ(std::string(value), whole.substr(from));
+        AssignString(&value, nullptr);
+    }
+}
+
 TEST_F(TextTest, FormatInteger) {
     struct Case {
         int32_t value;

@@ -406,7 +406,6 @@ TEST_F(DrawingTest, BeginningAgainEndsTheDrawingInProgress) {
     Clear(0);
     Begin();
     DrawPoint(1, 1, kRed);  // the sprite is held locked
-    EXPECT_EQ(GetSpriteOutput(kSprite), nullptr);
 
     // On to the screen: the sprite is given back with its point.
     ASSERT_NE(BeginDrawing(GetScreenOutput()), 0);
@@ -433,6 +432,62 @@ TEST_F(DrawingTest, BeginningAgainEndsTheDrawingInProgress) {
     DrawingOutput* sprite = GetSpriteOutput(kSprite);
     ASSERT_NE(sprite, nullptr);
     sprite->stop();
+}
+
+TEST_F(DrawingTest, NothingIsDrawnOnceTheOutputIsGone) {
+    struct Case {
+        const char* name;
+        bool sprite;
+        void (*away)();
+    };
+    const Case cases[] = {
+        {"sprite released", true, [] { ReleaseSprite(kSprite); }},
+        {"screen closed under a sprite drawing", true, [] { CloseCurrentScreen(); }},
+        {"screen closed", false, [] { CloseCurrentScreen(); }},
+        {"frame presented", false, [] { PresentFrame(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenTarget(Target{7, c.sprite});
+        Clear(0);
+        Begin();
+        DrawPoint(1, 1, kRed);  // pixel access: the memory is locked
+        c.away();
+        DrawPoint(2, 2, kRed);
+        DrawLine(0, 0, 10, 10, kRed);
+        EXPECT_EQ(DrawString(3, 3, "text", kRed, kRed), 0);
+        EXPECT_EQ(MeasureString("text"), 0);
+        EndDrawing();
+        if (Screen().backBuffer) {
+            // Neither the buffer now shown nor the next one was drawn on.
+            EXPECT_EQ(PixelOf(Screen().primary, 2, 2), 0u);
+            EXPECT_EQ(PixelOf(Screen().backBuffer, 2, 2), 0u);
+            // The screen is free for the next drawing.
+            EXPECT_NE(BeginDrawing(GetScreenOutput()), 0);
+            EndDrawing();
+        }
+        CloseCurrentScreen();
+    }
+}
+
+TEST_F(DrawingTest, BeginningOnAnotherSpriteEndsTheSpriteDrawingInProgress) {
+    OpenTarget(Target{7, true});
+    Clear(0);
+    ASSERT_NE(CreateBlankSprite(2, 8, 8), 0);
+    Begin();
+    DrawPoint(1, 1, kRed);
+    // The second output is asked for before BeginDrawing ends the first.
+    ASSERT_NE(BeginDrawing(GetSpriteOutput(2)), 0);
+    DrawPoint(2, 2, kRed);
+    EndDrawing();
+    EXPECT_EQ(At(1, 1), PixelFor(kRed));
+    EXPECT_EQ(At(2, 2), 0u);
+    EXPECT_EQ(PixelOf(Sprite(2)->surface, 2, 2), PixelFor(kRed));
+    EXPECT_EQ(PixelOf(Sprite(2)->surface, 1, 1), 0u);
+    // Both are free again.
+    DrawingOutput* output = GetSpriteOutput(kSprite);
+    ASSERT_NE(output, nullptr);
+    output->stop();
 }
 
 TEST_F(DrawingTest, AnOutputWithoutAContextStartsNothing) {

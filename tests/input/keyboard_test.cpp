@@ -30,6 +30,36 @@ TEST_F(KeyboardTest, KeysReadDownOnlyAfterASuccessfulRead) {
     EXPECT_EQ(IsKeyDown(KeyRightControl), 128);
 }
 
+TEST_F(KeyboardTest, AKeyTappedBetweenTwoReadsReadsDownOnce) {
+    OpenWindowed();
+    ASSERT_EQ(ReadKeyboard(), 1);
+    headless::PressKey(KeyReturn);
+    headless::ReleaseKey(KeyReturn);
+    ASSERT_EQ(ReadKeyboard(), 1);
+    EXPECT_EQ(IsKeyDown(KeyReturn), 128);
+    EXPECT_EQ(IsKeyDown(AnyKey), 1);
+    ASSERT_EQ(ReadKeyboard(), 1);
+    EXPECT_EQ(IsKeyDown(KeyReturn), 0);
+
+    // Let go and pressed again between reads: still down.
+    headless::PressKey(KeySpace);
+    ASSERT_EQ(ReadKeyboard(), 1);
+    headless::ReleaseKey(KeySpace);
+    headless::PressKey(KeySpace);
+    ASSERT_EQ(ReadKeyboard(), 1);
+    EXPECT_EQ(IsKeyDown(KeySpace), 128);
+    headless::ReleaseKey(KeySpace);
+
+    // A tap while another window has the focus is not the game's.
+    LoseFocus();
+    headless::PressKey(KeyEscape);
+    headless::ReleaseKey(KeyEscape);
+    GiveFocusBack();
+    ReadKeyboard();
+    ASSERT_EQ(ReadKeyboard(), 1);
+    EXPECT_EQ(IsKeyDown(AnyKey), 0);
+}
+
 TEST_F(KeyboardTest, KeyCodesAtAndBeyondTheEnds) {
     OpenWindowed();
     headless::PressKey(255);

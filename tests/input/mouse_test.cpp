@@ -162,6 +162,12 @@ TEST_F(MouseTest, AnInactiveScreenFreesTheMouseAndTheFirstReadBackTakesItAgain) 
     headless::MoveMouse(1, 0);
     EXPECT_EQ(ReadMouse(), 1);
     EXPECT_EQ(MousePositionX(), 21);
+    // The release in the other window was not seen: taken again, the button
+    // is up, and the next press shows.
+    EXPECT_EQ(MouseButtonDown(1), 0);
+    headless::PressMouseButton(0);
+    EXPECT_EQ(ReadMouse(), 1);
+    EXPECT_EQ(MouseButtonDown(1), 1);
 }
 
 TEST_F(MouseTest, GivingTheMouseBackShowsTheCursorAtOnceAndTakingItWaitsForTheRead) {

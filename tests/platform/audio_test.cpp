@@ -501,6 +501,14 @@ TEST_F(Audio, LockGivesTheRangeInOneOrTwoRegionsAndSilencesTheSamples) {
     EXPECT_EQ(bytes1, 4u);
     ASSERT_EQ(UnlockSoundBuffer(buffer, region1, bytes1, region2, bytes2), DS_OK);
 
+    // A place for the second region without one for its count: nothing is
+    // given out there, and what it held is no region of the lock.
+    void* stale = &bytes2;
+    ASSERT_EQ(LockSoundBuffer(buffer, 0, 4, &region1, &bytes1, &stale, nullptr, 0), DS_OK);
+    EXPECT_EQ(stale, &bytes2);
+    EXPECT_EQ(UnlockSoundBuffer(buffer, region1, bytes1, stale, 0), DSERR_INVALIDPARAM);
+    ASSERT_EQ(UnlockSoundBuffer(buffer, region1, bytes1, nullptr, 0), DS_OK);
+
     const uint32_t refused[][2] = {{0, 0}, {0, 201}, {200, 1}};
     for (const auto& range : refused) {
         EXPECT_EQ(

@@ -428,7 +428,8 @@ TEST_F(SdlInput, KeysReachTheKeyboardByInputCode) {
             down.push_back(code);
         }
     }
-    EXPECT_EQ(down, (std::vector<int>{0x01, 0x48, 0x9C, 0x9D, 0xC8}));
+    // Space went down and up again since the last read: down in this read only.
+    EXPECT_EQ(down, (std::vector<int>{0x01, 0x39, 0x48, 0x9C, 0x9D, 0xC8}));
 
     // A window under a message box takes no key messages, but the keyboard
     // still hears the keys.
@@ -437,6 +438,7 @@ TEST_F(SdlInput, KeysReachTheKeyboardByInputCode) {
     EXPECT_TRUE(Drain().empty());
     ASSERT_EQ(GetKeyboardState(keyboard, keys), DI_OK);
     EXPECT_EQ(keys[0x01], 0);
+    EXPECT_EQ(keys[0x39], 0);
 }
 
 TEST_F(SdlInput, TheMouseGetsMotionWheelAndThreeButtons) {

@@ -152,6 +152,117 @@ TEST(BmpTest, RunLength8StopsAtTheEndOfTheDataOrTheBuffer) {
     }
 }
 
+TEST(BmpTest, RunLength4WithItsEscapes) {
+    BmpPicture picture{6, 2, 4, 2, MakeBmpPalette(16), {}};
+    picture.pixels = {
+        5, 0x12,              // row 0: 1 2 1 2 1
+        0, 0,                 // end of line
+        0, 3,    0x34, 0x50,  // row 1: three indices 3 4 5 in two bytes, no pad
+        0, 2,    2,    0,     // move 2 right
+        1, 0x9A,              // one pixel of 9
+        0, 1,                 // end of picture
+    };
+    int32_t result = 0;
+    std::vector<uint8_t> buffer = Expand(WriteBmp(picture), &result);
+    EXPECT_EQ(result, 1);
+    const int32_t expected[2][6] = {{1, 2, 1, 2, 1, -1}, {3, 4, 5, -1, -1, 9}};
+    for (int32_t y = 0; y < 2; ++y) {
+        for (int32_t x = 0; x < 6; ++x) {
+            int32_t index = expected[y][x];
+            EXPECT_EQ(At(buffer, 6, x, y), index < 0 ? kBlack : Entry(picture.palette, index))
+                << x << "," << y;
+        }
+    }
+}
+
+TEST(BmpTest, ChannelMasksOfAnyContiguousRunUpToEightBits) {
+    struct Case {
+        const char* name;
+        uint16_t bits;
+        uint32_t masks[3];  // red, green, blue
+        uint32_t pixel;
+        std::vector<uint8_t> expanded;  // blue, green, red
+    };
+    const Case cases[] = {
+        {"5-6-5", 16, {0xF800, 0x07E0, 0x001F}, 0xF81F, {0xF8, 0, 0xF8}},
+        {"5-6-5 green", 16, {0xF800, 0x07E0, 0x001F}, 0x07E0, {0, 0xFC, 0}},
+        {"4-4-4 high", 16, {0xF000, 0x0F00, 0x00F0}, 0x8421, {0x20, 0x40, 0x80}},
+        {"red low", 32, {0x0000FF, 0x00FF00, 0xFF0000}, 0x00563412, {0x56, 0x34, 0x12}},
+        {"in the high bytes",
+         32,
+         {0xFF000000, 0x00FF0000, 0x0000FF00},
+         0x12345678,
+         {0x56, 0x34, 0x12}},
+        {"one bit each, no blue", 32, {0x4, 0x2, 0}, 0x6, {0, 0x80, 0x80}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BmpPicture picture{1, 1, c.bits, 3, {}, PackBmpRows(1, 1, c.bits, {c.pixel})};
+        picture.palette.resize(12);
+        for (int i = 0; i < 3; ++i) PutLittleEndian(picture.palette, 4 * i, c.masks[i], 4);
+        std::vector<uint8_t> data = WriteBmp(picture);
+        BmpInfo info;
+        ASSERT_TRUE(ReadBmpHeader(data.data(), data.size(), &info));
+        EXPECT_TRUE(info.bitfields);
+        std::vector<uint8_t> buffer(info.expandedSize, 0xEE);
+        EXPECT_EQ(ExpandBitfieldBitmap(data.data(), data.size(), buffer.data(),
+                                       info.expandedRowLength, buffer.size()),
+                  1);
+        EXPECT_EQ(At(buffer, 1, 0, 0), c.expanded);
+    }
+}
+
+TEST(BmpTest, CompressionsAndMasksThatAreNotReadAreRefused) {
+    auto picture = [](uint16_t bits, uint32_t compression, std::vector<uint32_t> masks,
+                      uint32_t infoSize = 40) {
+        BmpPicture p{2, 2, bits, compression, {}, std::vector<uint8_t>(64, 0x55)};
+        if (bits <= 8) p.palette = MakeBmpPalette(1 << bits);
+        for (uint32_t mask : masks)
+            for (int i = 0; i < 4; ++i) p.palette.push_back(static_cast<uint8_t>(mask >> (8 * i)));
+        std::vector<uint8_t> data = WriteBmp(p);
+        if (infoSize != 40) {
+            // A longer header: the masks are inside it, the colour table after it.
+            PutLittleEndian(data, 14, infoSize, 4);
+            data.insert(data.begin() + 54 + 4 * static_cast<ptrdiff_t>(masks.size()), infoSize - 40,
+                        0);
+            PutLittleEndian(data, 10, static_cast<uint32_t>(54 + infoSize - 40 + p.palette.size()),
+                            4);
+        }
+        return data;
+    };
+    const std::vector<uint32_t> k565 = {0xF800, 0x07E0, 0x001F};
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> data;
+    };
+    const Case cases[] = {
+        {"Huffman under the 64-byte header", picture(1, 3, {}, 64)},
+        {"24-bit run-length under the 64-byte header", picture(24, 4, {}, 64)},
+        {"JPEG", picture(24, 4, {})},
+        {"PNG", picture(24, 5, {})},
+        {"an unknown compression", picture(8, 9, {})},
+        {"run-length 8-bit at 24 bits", picture(24, 1, {})},
+        {"run-length 4-bit at 8 bits", picture(8, 2, {})},
+        {"masks at 24 bits", picture(24, 3, k565)},
+        {"masks at 8 bits", picture(8, 3, k565)},
+        {"masks missing", picture(16, 3, {})},
+        {"a mask with a gap", picture(16, 3, {0xF800, 0x05E0, 0x001F})},
+        {"a mask of 9 bits", picture(32, 3, {0x1FF0000, 0xFF00, 0xFF})},
+        {"a mask past 16 bits", picture(16, 3, {0x1F0000, 0x07E0, 0x001F})},
+        {"masks that overlap", picture(16, 3, {0xF800, 0x0FE0, 0x001F})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BmpInfo info;
+        EXPECT_EQ(ReadBmpHeader(c.data.data(), c.data.size(), &info), 0);
+    }
+    // The same masks inside a longer header are read.
+    std::vector<uint8_t> inside = picture(16, 3, k565, 56);
+    BmpInfo info;
+    ASSERT_EQ(ReadBmpHeader(inside.data(), inside.size(), &info), 1);
+    EXPECT_EQ(info.greenMask, 0x07E0u);
+}
+
 TEST(BmpTest, IndicesBeyondTheColourTableAreBlack) {
     // The data ends two entries after the table's start: index 200 has no entry.
     BmpPicture picture{2, 1, 8, 1, {10, 20, 30, 0}, {1, 0, 1, 200, 0, 1}};
@@ -163,9 +274,8 @@ TEST(BmpTest, IndicesBeyondTheColourTableAreBlack) {
 }
 
 TEST(BmpTest, PicturesNotExpandedLeaveTheBufferBlack) {
-    BmpPicture runLength4{4, 2, 4, 2, MakeBmpPalette(16), {4, 0x12, 0, 1}};
     BmpPicture deep{3, 2, 24, 0, {}, std::vector<uint8_t>(24, 0x77)};
-    for (const BmpPicture& picture : {runLength4, deep}) {
+    for (const BmpPicture& picture : {deep}) {
         std::vector<uint8_t> data = WriteBmp(picture);
         std::vector<uint8_t> buffer(64, 0xEE);
         EXPECT_EQ(ExpandPaletteBitmap(data.data(), data.size(), buffer.data(), 12, buffer.size()),
@@ -193,14 +303,16 @@ TEST(BmpTest, HeaderOfEveryDepth) {
         int32_t plainRows;
     };
     const Case cases[] = {
-        {1, 10, 0, 4, 1},  {4, 5, 0, 4, 1},   {4, 5, 2, 4, 0},
-        {8, 18, 0, 20, 1}, {8, 18, 1, 20, 0}, {16, 5, 0, 12, 1},
-        {24, 7, 0, 24, 1}, {32, 3, 0, 12, 1}, {32, 3, 3, 12, 1},
+        {1, 10, 0, 4, 1},  {4, 5, 0, 4, 1},   {4, 5, 2, 4, 0},   {8, 18, 0, 20, 1},
+        {8, 18, 1, 20, 0}, {16, 5, 0, 12, 1}, {24, 7, 0, 24, 1}, {32, 3, 0, 12, 1},
+        {32, 3, 3, 12, 1}, {16, 5, 3, 12, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.bits << " bits, compression " << c.compression);
         BmpPicture picture{c.width, 3, static_cast<uint16_t>(c.bits), c.compression, {}, {}};
         if (c.bits <= 8) picture.palette = MakeBmpPalette(1 << c.bits);
+        // Channel masks after the header: red, green, blue.
+        if (c.compression == 3) picture.palette = {0, 0xF8, 0, 0, 0xE0, 0x07, 0, 0, 0x1F, 0, 0, 0};
         picture.pixels.assign(c.plainRows ? c.rowLength * 3 : 2, 0);
         std::vector<uint8_t> data = WriteBmp(picture);
         BmpInfo info;

@@ -257,6 +257,30 @@ TEST_F(PresentTest, LostFlipRestoresTheDisplayAndTheSpritePixels) {
     EXPECT_EQ(Pixels(odd->surface), std::vector<uint8_t>(oddPixels.size(), 0));
 }
 
+TEST_F(PresentTest, BackupsGoOnceAFlipSucceedsAndTheNextLossTakesFreshOnes) {
+    OpenFull();
+    SpriteRecord* sprite = MakeSprite(0, 5, 3, 0x21);
+    WindowHandle other = headless::CreateOtherProgramWindow("other");
+    size_t blocks = platform::HeapBlockCount(ProgramHeap);
+
+    // Away and back without losing the display: the flip succeeds.
+    headless::GiveDesktopFocus(other);
+    headless::GiveDesktopFocus(ScreenWindow());
+    ASSERT_NE(sprite->backup, nullptr);
+    PresentFrame();
+    EXPECT_EQ(sprite->backup, nullptr);
+    EXPECT_EQ(platform::HeapBlockCount(ProgramHeap), blocks);
+
+    // The sprite changes; the next loss takes the display away for real.
+    FillSurface(sprite->surface, 0x42);
+    std::vector<uint8_t> changed = Pixels(sprite->surface);
+    headless::GiveDesktopFocus(other);
+    headless::TakeSurfacesAway();
+    headless::GiveDesktopFocus(ScreenWindow());
+    PresentFrame();
+    EXPECT_EQ(Pixels(sprite->surface), changed);
+}
+
 TEST_F(PresentTest, SessionLockAndUnlockKeepTheSpritePixels) {
     WindowHandle window = OpenWindowed();
     SpriteRecord* sprite = MakeSprite(3, 7, 5, 0x37);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/drawing/drawing.h"
 #include "runtime/drawing/drawing_output.h"
 #include "tests/screen/sprite_fixture.h"
 
@@ -125,7 +126,8 @@ TEST_F(SpriteDrawTest, FillScreenInEveryFormat) {
         uint32_t pixel;
     };
     const Case cases[] = {
-        {1, 0x563412, 0},          {1, 0xFFFFFF, 0},  // palette screens fill with index 0
+        {1, 0x563412, 0},          {1, 0xFFFFFF, 0},       // palette screens fill with index 0
+        {2, 0x000080, 0x4000},     {2, 0xFFFFFF, 0x7FFF},  // 5-5-5 is 16 bits deep too
         {3, 0x563412, 0x11AA},     {3, 0xFFFFFF, 0xFFFF},
         {4, 0x563412, 0x563412},   {6, 0x563412, 0x563412},  // red in the low byte
         {5, 0x563412, 0x123456},   {7, 0x563412, 0x123456},  // red in the high byte
@@ -137,6 +139,41 @@ TEST_F(SpriteDrawTest, FillScreenInEveryFormat) {
         FillScreen(c.colour);
         std::vector<uint32_t> screen = PixelsOf(Screen().backBuffer);
         EXPECT_EQ(FirstDifference(screen, std::vector<uint32_t>(screen.size(), c.pixel)), "");
+    }
+}
+
+TEST_F(SpriteDrawTest, TheColourShownIsTheColourAskedForOnEveryFormat) {
+    // Red, green and blue at a strength every format holds exactly: a fill,
+    // a sprite loaded from a picture and a drawn point give one pixel, the
+    // screen format's own.
+    struct Case {
+        int32_t code;
+        uint32_t red;  // the pixel of red 248
+    };
+    const Case cases[] = {{2, 0x7C00},   {3, 0xF800},   {4, 0x0000F8},
+                          {5, 0xF80000}, {6, 0x0000F8}, {7, 0xF80000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        OpenFormat(c.code);
+        for (uint32_t colour : {0x0000F8u, 0x00F800u, 0xF80000u}) {
+            SCOPED_TRACE(testing::Message() << std::hex << colour);
+            FillScreen(colour);
+            uint32_t filled = PixelOf(Screen().backBuffer, 0, 0);
+            // A BMP takes its colours as 0xRRGGBB.
+            uint32_t rgb = (colour & 0xFF) << 16 | (colour & 0xFF00) | colour >> 16;
+            std::vector<uint8_t> bmp = MakeBmp(1, 1, 24, {rgb});
+            ASSERT_NE(LoadSpriteFromMemory(0, bmp.data(), bmp.size()), 0);
+            FillScreen(0);
+            DrawSpriteTransparent(0, 5, 5);
+            EXPECT_EQ(PixelOf(Screen().backBuffer, 5, 5), filled);
+            ASSERT_NE(BeginDrawing(GetScreenOutput()), 0);
+            DrawPoint(7, 7, colour);
+            EndDrawing();
+            EXPECT_EQ(PixelOf(Screen().backBuffer, 7, 7), filled);
+            if (colour == 0x0000F8u) {
+                EXPECT_EQ(filled, c.red);
+            }
+        }
     }
 }
 
@@ -198,7 +235,7 @@ TEST_F(BlendTest, ThirtyTwoBitPixels) {
     }
 }
 
-TEST_F(BlendTest, SixteenBitPixelsAreTakenAsFiveSixFive) {
+TEST_F(BlendTest, FiveSixFivePixelsAreTakenAsTheyAre) {
     OpenFormat(3);
     const std::vector<uint32_t> sprite = {0xFFFF, 0xF800, 0, 0x07E0};
     struct Case {
@@ -213,6 +250,27 @@ TEST_F(BlendTest, SixteenBitPixelsAreTakenAsFiveSixFive) {
         {128, 0x0000, {0x7BEF, 0x7800, 0x0000, 0x03E0}},
         {-1, 0x0000, {0x7BEF, 0x7800, 0x0000, 0x03E0}},
         {-1, 0xFFFF, {0xF7DE, 0xF3EF, 0xFFFF, 0x7FCF}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.intensity);
+        EXPECT_EQ(Blend(sprite, c.background, c.intensity), c.result);
+    }
+}
+
+TEST_F(BlendTest, FiveFiveFivePixelsAreTakenAsTheyAre) {
+    OpenFormat(2);
+    const std::vector<uint32_t> sprite = {0x7FFF, 0x7C00, 0, 0x03E0};
+    struct Case {
+        int32_t intensity;
+        uint32_t background;
+        std::vector<uint32_t> result;
+    };
+    const Case cases[] = {
+        {255, 0x0000, {0x7FFF, 0x7C00, 0x0000, 0x03E0}},
+        // Every field at 128 over black: T[124][128] = 62 gives 15.
+        {128, 0x0000, {0x3DEF, 0x3C00, 0x0000, 0x01E0}},
+        {-1, 0x0000, {0x3DEF, 0x3C00, 0x0000, 0x01E0}},
+        {-1, 0x7FFF, {0x7BDE, 0x79EF, 0x7FFF, 0x3FCF}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.intensity);

@@ -26,6 +26,14 @@ const Colours kColours = {
 const Colours k555 = {0x7E02, 0, 0, 0x08CA, 0x7FFF, 0x401F, 0, 0, 0x0421};
 const Colours k565 = {0xFC22, 0, 0, 0x11AA, 0xFFFF, 0x801F, 0x0020, 0, 0x0841};
 
+// Red and blue trade places: the pixels of a screen with red in the low byte.
+Colours RedLow(const Colours& colours) {
+    Colours swapped;
+    for (uint32_t c : colours)
+        swapped.push_back((c & 0xFF) << 16 | (c & 0xFF00FF00) | (c >> 16 & 0xFF));
+    return swapped;
+}
+
 std::vector<uint8_t> DecodedRows(const Colours& colours, int32_t bytes, uint8_t fourth) {
     std::vector<uint8_t> rows;
     for (uint32_t c : colours) {
@@ -85,9 +93,12 @@ TEST_F(SpriteLoadTest, TrueColourPicturesOnEveryScreenFormat) {
     for (int32_t code = 1; code <= 7; ++code) {
         SCOPED_TRACE(code);
         OpenFormat(code);
-        // Blue stays in the lowest byte of 24 and 32-bit pixels whatever the
-        // format code; a 32-bit pixel's fourth byte is 0.
-        const Colours& expected = code == 2 ? k555 : code == 3 ? k565 : kColours;
+        // 24 and 32-bit pixels keep red where the format code says; a 32-bit
+        // pixel's fourth byte is 0.
+        const Colours expected = code == 2                ? k555
+                                 : code == 3              ? k565
+                                 : code == 4 || code == 6 ? RedLow(kColours)
+                                                          : kColours;
         for (const Source& source : TrueColourSources()) {
             SCOPED_TRACE(source.name);
             if (source.fakeAnswer) Deliver(source.fakeAnswer, 3, 3, kColours);
@@ -126,9 +137,9 @@ TEST_F(SpriteLoadTest, SixteenBitPicturesOnEveryScreenFormat) {
         Colours expected;
     };
     const Colours trueColour = {0xF80000, 0x00F800, 0x0000F8, 0x000008, 0, 0x808080};
-    for (const Case& c :
-         {Case{2, words}, Case{3, {0xF800, 0x07C0, 0x001F, 0x0001, 0, 0x8410}}, Case{4, trueColour},
-          Case{5, trueColour}, Case{6, trueColour}, Case{7, trueColour}}) {
+    for (const Case& c : {Case{2, words}, Case{3, {0xF800, 0x07C0, 0x001F, 0x0001, 0, 0x8410}},
+                          Case{4, RedLow(trueColour)}, Case{5, trueColour},
+                          Case{6, RedLow(trueColour)}, Case{7, trueColour}}) {
         SCOPED_TRACE(c.code);
         OpenFormat(c.code);
         std::vector<uint8_t> bmp = MakeBmp(3, 2, 16, words);
@@ -170,7 +181,7 @@ TEST_F(SpriteLoadTest, NearBlackIsTransparentOnSixteenBitScreensOnly) {
         SetPixels(Sprite(1)->surface, {0x1234});
         EXPECT_EQ(CheckSpritePixelCollision(0, 0, 0, 1, 0, 0), c.solid ? 1 : 0);
         EXPECT_EQ(CheckSpritePixelCollision(0, 0, 0, 1, 1, 0), 1);
-        uint32_t background = c.code == 7 ? 0x00FFFFFFu : 0xFFFFu;
+        uint32_t background = c.code == 7 ? 0x00FFFFFFu : c.code == 2 ? 0x7FFFu : 0xFFFFu;
         FillScreen(0xFFFFFF);
         DrawSpriteTransparent(0, 0, 0);
         EXPECT_EQ(PixelOf(Screen().backBuffer, 0, 0) != background, c.solid);
@@ -267,6 +278,35 @@ TEST_F(SpriteLoadTest, ADeclaredSizeBeyondASpritesReachCostsNoBuffer) {
         EXPECT_EQ(Sprite(0), nullptr);
         EXPECT_EQ(platform::HeapPeakBytes(ProgramHeap), peak);
     }
+}
+
+TEST_F(SpriteLoadTest, PicturesWithChannelMasksShowTheirColours) {
+    // 5-6-5 words, red, green, blue, white (the masks follow the header).
+    std::vector<uint8_t> bmp = MakeBmp(4, 1, 16, {0xF800, 0x07E0, 0x001F, 0xFFFF});
+    bmp[30] = 3;
+    const uint8_t masks[] = {0, 0xF8, 0, 0, 0xE0, 0x07, 0, 0, 0x1F, 0, 0, 0};
+    bmp.insert(bmp.begin() + 54, masks, masks + sizeof masks);
+    bmp[10] += sizeof masks;
+    for (int32_t code : {3, 7}) {
+        SCOPED_TRACE(code);
+        OpenFormat(code);
+        ASSERT_NE(LoadSpriteFromMemory(0, bmp.data(), bmp.size()), 0);
+        const Colours expected = code == 3 ? Colours{0xF800, 0x07E0, 0x001F, 0xFFFF}
+                                           : Colours{0xF80000, 0x00FC00, 0x0000F8, 0xF8FCF8};
+        EXPECT_EQ(PixelsOf(Sprite(0)->surface), expected);
+    }
+    // A 32-bit picture whose pixels hold JPEG data is refused, not shown.
+    std::vector<uint8_t> jpeg = MakeBmp(2, 2, 32, {1, 2, 3, 4});
+    jpeg[30] = 4;
+    EXPECT_EQ(LoadSpriteFromMemory(0, jpeg.data(), jpeg.size()), 0);
+    // Run-length 4-bit pictures are expanded: a run of two pixels alternating
+    // indices 1 and 2, end of picture.
+    std::vector<uint8_t> rle4 = MakeBmp(2, 1, 4, {0, 0}, {0, 0x112233, 0x445566});
+    rle4[30] = 2;
+    rle4.resize(rle4.size() - 4);
+    rle4.insert(rle4.end(), {2, 0x12, 0, 1});
+    ASSERT_NE(LoadSpriteFromMemory(0, rle4.data(), rle4.size()), 0);
+    EXPECT_EQ(PixelsOf(Sprite(0)->surface), (Colours{0x112233, 0x445566}));
 }
 
 TEST_F(SpriteLoadTest, DecodersAreHandedBackWhenTheSpriteCannotBeMade) {

@@ -36,6 +36,47 @@ TEST(WavReader, FindsTheFormatAndTheSamplesInPlace) {
     EXPECT_EQ(wav.byteCount, 8u);
 }
 
+TEST(WavReader, ExtensiblePcmIsReadAsPcm) {
+    // The extensible form of 16-bit stereo: the extension's size, the valid
+    // bits, the channel mask, then the sub-format.
+    auto extensible = [](uint16_t extension, uint16_t validBits, uint8_t subFormat) {
+        Chunk fmt = FmtChunk(2, 44100, 16);
+        fmt.body[0] = 0xFE;
+        fmt.body[1] = 0xFF;
+        Put16(fmt.body, extension);
+        Put16(fmt.body, validBits);
+        Put32(fmt.body, 3);  // front left and right
+        const uint8_t rest[16] = {subFormat, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
+                                  0x80,      0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+        fmt.body.insert(fmt.body.end(), rest, rest + 16);
+        return fmt;
+    };
+    Chunk cut = extensible(22, 16, 1);
+    cut.body.resize(24);
+    struct Case {
+        const char* name;
+        Chunk fmt;
+        uint16_t tag;
+    };
+    const Case cases[] = {
+        {"PCM", extensible(22, 16, 1), 1},
+        {"PCM with fewer valid bits", extensible(22, 12, 1), 1},
+        {"floating point", extensible(22, 16, 3), 0xFFFE},
+        {"more valid bits than the samples hold", extensible(22, 24, 1), 0xFFFE},
+        {"an extension too short for the sub-format", extensible(0, 16, 1), 0xFFFE},
+        {"a body without the sub-format", cut, 0xFFFE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> bytes = Riff({c.fmt, DataChunk(kSamples)});
+        WavData wav{};
+        ASSERT_EQ(ReadWav(bytes.data(), bytes.size(), &wav), WavResult::Read);
+        EXPECT_EQ(wav.format.formatTag, c.tag);
+        EXPECT_EQ(wav.format.channels, 2);
+        EXPECT_EQ(wav.byteCount, 8u);
+    }
+}
+
 TEST(WavReader, ReadsWhatTheWalkAllows) {
     struct Case {
         const char* what;

@@ -129,6 +129,31 @@ TEST_F(WindowTest, CentringOnAWindow) {
     EXPECT_EQ(wide.top, 0);
 }
 
+TEST_F(WindowTest, SizesAtTheEndsOfTheRangeAreHeldThere) {
+    struct Case {
+        const char* name;
+        int32_t width;
+        uint32_t flags;
+        int64_t left;   // expected
+        int64_t right;  // expected; the frame brings the outer size past the range
+    };
+    const Case cases[] = {
+        {"widest", INT32_MAX, 0, 0, INT32_MAX},
+        {"widest, centred", INT32_MAX, WindowCentred, 0, kDesktopWidth},
+        {"narrowest, centred", INT32_MIN, WindowCentred,
+         (kDesktopWidth - (int64_t{INT32_MIN} + kFrameWidth)) / 2, INT32_MIN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(OpenWindow(0, 0, 0, c.width, 100, "", c.flags), 0);
+        Rect rect = WindowRectOf(WindowHandleOf(0));
+        EXPECT_EQ(rect.left, c.left);
+        if (c.width > 0) {
+            EXPECT_EQ(rect.right, c.right);
+        }
+    }
+}
+
 TEST_F(WindowTest, CentringOnNoWindowKeepsThePosition) {
     OpenWindow(0, 40, 50, 100, 100, "alone", WindowCentredOnParent | WindowInvisible);
     EXPECT_EQ(platform::GetActiveWindow(), 0);
