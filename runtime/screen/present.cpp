@@ -15,6 +15,11 @@
 
 namespace {
 
+// How late a present may come, in parts of a period, and the next one still
+// be due a period after this one was: a quarter keeps every interval above
+// three quarters of a period.
+constexpr uint64_t kLateSlack = 4;
+
 void RunLostFocusRoutine() {
     ScreenState& screen = Screen();
     if (screen.lostFocus && !screen.lostFocusDone) screen.lostFocus();
@@ -150,17 +155,22 @@ void WaitFrameTick() {
         limit.last = now;
         limit.resynchronise = false;
     }
-    // More than a period after the last present: one sleep to that moment,
-    // with no spinning. A counter that a sleep does not move ends the wait
-    // rather than hang it.
-    uint64_t deadline = limit.last + static_cast<uint64_t>(limit.period) + 1;
-    while (now < deadline) {
-        platform::SleepUntil(deadline);
+    // Due more than a period after the last present: one sleep to that
+    // moment, with no spinning. A counter that a sleep does not move ends
+    // the wait rather than hang it.
+    uint64_t due = limit.last + static_cast<uint64_t>(limit.period) + 1;
+    while (now < due) {
+        platform::SleepUntil(due);
         uint64_t after = platform::PerformanceCounter();
         if (after == now) break;
         now = after;
     }
-    limit.last = now;
+    // The next present is due a period after this one was due, not after it
+    // came: a sleep that ends late, as on a busy machine, does not slow the
+    // game down, the next wait is that much shorter. A present later than
+    // that slack starts the count afresh from itself.
+    bool onTime = now >= due && now - due <= static_cast<uint64_t>(limit.period) / kLateSlack;
+    limit.last = onTime ? due : now;
 }
 
 intptr_t HiddenWindowProc(platform::WindowHandle window, uint32_t message, uintptr_t wParam,
