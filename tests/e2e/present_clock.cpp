@@ -1,12 +1,13 @@
 // present_clock: a library preloaded into a program under measurement that
 // notes the time of every picture the program hands to SDL (a renderer's
-// present, a window surface's update, an OpenGL swap): one line each, in
-// nanoseconds of the monotonic clock, appended at once to the file named by
-// RH_PRESENT_LOG, so that a script can count the lines before and after a
-// stretch. The program itself is not changed and reads nothing: each wrapper
-// calls SDL's own function. With RH_ANSWER_MESSAGE_BOX=N, SDL's message box
-// answers the button N at once without showing, for a display that cannot
-// show SDL's own box (no X core fonts) while the measured program still asks.
+// present, a window surface's update, an OpenGL swap, SDL's own message box):
+// one line each, in nanoseconds of the monotonic clock, appended at once to
+// the file named by RH_PRESENT_LOG, so that a script can count the lines
+// before and after a stretch, or take the first as the first picture. The
+// program itself is not changed and reads nothing: each wrapper calls SDL's
+// own function. With RH_ANSWER_MESSAGE_BOX=N, SDL's message box answers the
+// button N at once without showing, for a display that cannot show SDL's
+// own box (no X core fonts) while the measured program still asks.
 // Usage: LD_PRELOAD=.../libe2e_present_clock.so RH_PRESENT_LOG=FILE PROGRAM
 #include <SDL.h>
 #include <dlfcn.h>
@@ -76,6 +77,7 @@ void SDL_GL_SwapWindow(SDL_Window* window) {
 
 int SDL_ShowMessageBox(const SDL_MessageBoxData* data, int* button) {
     static auto real = Real<int (*)(const SDL_MessageBoxData*, int*)>("SDL_ShowMessageBox");
+    Note();  // a box asked for is a picture on its way
     const char* answer = std::getenv("RH_ANSWER_MESSAGE_BOX");
     if (answer == nullptr) return real(data, button);
     if (button != nullptr) *button = std::atoi(answer);
