@@ -15,11 +15,6 @@
 
 namespace {
 
-// How late a present may come, in parts of a period, and the next one still
-// be due a period after this one was: a quarter keeps every interval above
-// three quarters of a period.
-constexpr uint64_t kLateSlack = 4;
-
 void RunLostFocusRoutine() {
     ScreenState& screen = Screen();
     if (screen.lostFocus && !screen.lostFocusDone) screen.lostFocus();
@@ -167,9 +162,10 @@ void WaitFrameTick() {
     }
     // The next present is due a period after this one was due, not after it
     // came: a sleep that ends late, as on a busy machine, does not slow the
-    // game down, the next wait is that much shorter. A present later than
-    // that slack starts the count afresh from itself.
-    bool onTime = now >= due && now - due <= static_cast<uint64_t>(limit.period) / kLateSlack;
+    // game down, the next wait is that much shorter. A present a whole
+    // period late or more (a stall, a long frame) starts the count afresh
+    // from itself, so no run of presents follows to catch up.
+    bool onTime = now >= due && now - due < static_cast<uint64_t>(limit.period);
     limit.last = onTime ? due : now;
 }
 

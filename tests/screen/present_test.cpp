@@ -82,8 +82,8 @@ TEST_F(PresentTest, ALittleLatenessIsMadeUpByTheNextWaitMoreStartsAfresh) {
     const Case cases[] = {
         {0, kPeriod + 1},
         {2 * kMillisecond, kPeriod + 1 - 2 * kMillisecond},  // a sleep that ended late
-        {kPeriod / 4, kPeriod + 1 - kPeriod / 4},
-        {kPeriod / 4 + 1, kPeriod + 1},  // a long frame: counted from itself
+        {kPeriod - 1, 2},
+        {kPeriod, kPeriod + 1},  // a stall or a long frame: counted from itself
         {3 * kPeriod, kPeriod + 1},
     };
     for (const Case& c : cases) {
