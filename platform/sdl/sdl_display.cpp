@@ -12,19 +12,19 @@
 // lands there in the window's format, a plain row copy when the formats
 // agree, and only the rectangle copied is sent; no OpenGL is loaded, which
 // would cost tens of megabytes and far more time for the same picture. A
-// flip without vsync waits for the display's next refresh by the clock: the
-// game's speed is counted in frames. Surfaces are 32-bit with red in the high
+// flip without vsync waits for its refreshes by the clock. A full-screen
+// picture stays up for as many refreshes as keep the game near a window's
+// frame rate: its speed is counted in frames. Surfaces are 32-bit with red in the high
 // byte, and never lost. Depends on: SDL2, backend.h, sdl_backend.h.
 #include <SDL.h>
 #include <dirent.h>  // opendir: the GPU render nodes
 
-#include <chrono>   // the refreshes waited for by the clock
 #include <cstring>  // std::strncmp, std::strstr
-#include <thread>   // std::this_thread::sleep_until
 #include <vector>   // the presenters
 
 #include "platform/backend.h"
 #include "platform/display.h"  // PixelFormat
+#include "platform/refresh.h"  // RefreshesPerFrame, WaitForRefreshes
 #include "platform/sdl/sdl_backend.h"
 
 namespace platform::sdl {
@@ -34,9 +34,6 @@ namespace {
 constexpr PixelFormat kScreenFormat{32, 0x00FF0000, 0x0000FF00, 0x000000FF};
 constexpr uint32_t kTextureFormat = SDL_PIXELFORMAT_RGB888;  // the screen's format
 constexpr uint32_t kGlRenderer = 0x1F01;                     // GL_RENDERER, for glGetString
-constexpr int kDefaultRefreshRate = 60;                      // when the display does not say
-
-using Clock = std::chrono::steady_clock;
 
 // How pictures reach the windows: decided at the first window, for all.
 enum class Showing { NotDecided, Renderer, WindowSurface };
@@ -65,7 +62,7 @@ struct State {
     Showing showing = Showing::NotDecided;
     std::vector<Presenter> presenters;
     FullScreenWish full;
-    Clock::time_point nextRefresh{};  // of a flip without vsync
+    RefreshClock refreshClock;  // of flips without vsync
 };
 
 State state;
@@ -297,22 +294,22 @@ void ShowFullScreenOnSurface(Presenter& presenter, const backend::PixelRegion& r
     SDL_UpdateWindowSurface(presenter.sdl);
 }
 
-// Waits, without vsync, for the refresh after the last one waited for; a
-// flip that comes late waits for nothing and the count starts again from it.
+// The refresh rate of the display the window is on.
+int RefreshRate(const Presenter& presenter) {
+    SDL_DisplayMode mode{};
+    int display = SDL_GetWindowDisplayIndex(presenter.sdl);
+    return SDL_GetCurrentDisplayMode(display >= 0 ? display : 0, &mode) == 0 &&
+                   mode.refresh_rate > 0
+               ? mode.refresh_rate
+               : kAssumedRefreshRate;
+}
+
+// Waits, without vsync, for the picture's turn: its share of refreshes after
+// the last picture's, by the clock.
 void WaitForRefresh(const Presenter& presenter) {
     if (presenter.waitsForRefresh) return;
-    SDL_DisplayMode mode{};
-    int rate = SDL_GetWindowDisplayMode(presenter.sdl, &mode) == 0 && mode.refresh_rate > 0
-                   ? mode.refresh_rate
-                   : kDefaultRefreshRate;
-    auto period = std::chrono::nanoseconds(1000000000 / rate);
-    Clock::time_point now = Clock::now();
-    if (state.nextRefresh > now + period || now - state.nextRefresh > period) {
-        state.nextRefresh = now;  // late, or the rate changed
-    } else if (now < state.nextRefresh) {
-        std::this_thread::sleep_until(state.nextRefresh);
-    }
-    state.nextRefresh += period;
+    int rate = RefreshRate(presenter);
+    WaitForRefreshes(&state.refreshClock, rate, RefreshesPerFrame(rate));
 }
 
 // The renderer's present: a windowed screen's texture covers the whole
@@ -454,7 +451,10 @@ void ShowFullScreen(WindowHandle window, const PixelRegion& pixels) {
     if (!sdl::EnsureTexture(*presenter, sdl::state.full.width, sdl::state.full.height)) return;
     sdl::Upload(*presenter, pixels, 0, 0);
     sdl::WaitForRefresh(*presenter);
-    sdl::Present(*presenter);
+    // With vsync each present waits for one refresh: the picture stays up
+    // for its share of them.
+    int presents = presenter->waitsForRefresh ? RefreshesPerFrame(sdl::RefreshRate(*presenter)) : 1;
+    for (int i = 0; i < presents; ++i) sdl::Present(*presenter);
 }
 
 }  // namespace platform::backend
