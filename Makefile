@@ -3,17 +3,18 @@
 #   make test   installs what is missing, builds and runs every test: the
 #               plain pass in the players' build (Release) with GCC, then under
 #               AddressSanitizer + UndefinedBehaviorSanitizer with clang, both
-#               with warnings as errors
+#               with warnings as errors, then the audio and sound tests under
+#               ThreadSanitizer
 JOBS := $(shell nproc)
 
-.PHONY: run test deps-run deps-test build build-asan unit unit-asan
+.PHONY: run test deps-run deps-test build build-asan unit unit-asan build-tsan unit-tsan fuzz
 
 run: deps-run
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 	cmake --build build -j$(JOBS) --target rockhail
 	./build/game/rockhail
 
-test: deps-test unit unit-asan
+test: deps-test unit unit-asan unit-tsan
 
 deps-run:
 	tools/install-deps.sh run
@@ -36,3 +37,31 @@ build-asan:
 unit-asan: build-asan
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j$(JOBS)
+
+# The output's mixer runs on a thread of its own: the tests that share the
+# audio state with it, under ThreadSanitizer, in a build of their own.
+TSAN_TESTS := platform_audio_tests sdl_audio_tests sound_tests
+
+build-tsan:
+	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRH_TSAN=ON -DRH_WERROR=ON -DRH_BENCH=OFF
+	cmake --build build-tsan -j$(JOBS) --target $(TSAN_TESTS)
+
+unit-tsan: build-tsan
+	cd build-tsan && TSAN_OPTIONS=halt_on_error=1 \
+		ctest --output-on-failure -j$(JOBS) -R '^(platform_audio|sdl_audio|sound)_tests$$'
+
+# The fuzzers (clang, libFuzzer), each run in turn for FUZZ_SECONDS under
+# libFuzzer's memory limits; e.g. make fuzz FUZZERS=sprite_fuzz FUZZ_SECONDS=600
+FUZZERS := bmp_fuzz png_fuzz wav_fuzz sprite_fuzz
+FUZZ_SECONDS := 60
+FUZZ_LIMITS := -rss_limit_mb=2048 -malloc_limit_mb=1024
+
+fuzz:
+	tools/install-deps.sh fuzz
+	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+		-DCMAKE_CXX_COMPILER=clang++ -DRH_FUZZ=ON -DRH_TESTS=OFF -DRH_BENCH=OFF
+	cmake --build build-fuzz -j$(JOBS) --target $(FUZZERS)
+	for f in $(FUZZERS); do \
+		build-fuzz/fuzz/$$f -max_total_time=$(FUZZ_SECONDS) $(FUZZ_LIMITS) \
+			build-fuzz/fuzz/$${f}_corpus || exit 1; \
+	done

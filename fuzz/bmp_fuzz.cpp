@@ -1,20 +1,15 @@
 // The BMP reader: the header checked against the bytes, the plain rows it
 // promises read in full as the sprite loader reads them, and the expansion of
-// 1, 4 and 8-bit pictures into a buffer of the loader's size (or a smaller
-// one, for pictures whose size the bytes do not bear out).
+// 1, 4 and 8-bit pictures into a buffer of exactly the size the header asks
+// for. As in the loader, a picture is expanded only when the sprite store
+// would make its surface (at 32 bits, the most bytes a pixel): beyond that the
+// loader refuses the picture before it expands anything.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "platform/display.h"    // kMaxSurfaceBytes
 #include "runtime/screen/bmp.h"  // ReadBmpHeader, ExpandPaletteBitmap
-
-namespace {
-
-// Run-length pictures may claim any size up to 32767 by 32767; their
-// expansion is tried into a buffer of at most this many bytes, where it stops.
-constexpr size_t kMaxBuffer = size_t{1} << 22;
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A copy of exactly the input's size, so that any read past it is seen.
@@ -31,13 +26,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (sum == 0xFFFFFFFFu) return 1;  // keeps the reads
     }
 
-    if (info.bitsPerPixel <= 8) {
-        size_t bufferSize = info.expandedSize < kMaxBuffer ? info.expandedSize : kMaxBuffer;
-        std::vector<uint8_t> buffer(bufferSize);
+    uint64_t surfaceBytes = uint64_t{4} * uint64_t(info.width) * uint64_t(info.height);
+    if (info.bitsPerPixel <= 8 && surfaceBytes <= platform::kMaxSurfaceBytes) {
+        std::vector<uint8_t> buffer(info.expandedSize);
         int32_t whole = ExpandPaletteBitmap(bytes.data(), bytes.size(), buffer.data(),
                                             info.expandedRowLength, buffer.size());
         // Plain rows always fit the loader's buffer.
-        if (info.plainRows && bufferSize == info.expandedSize && !whole) __builtin_trap();
+        if (info.plainRows && !whole) __builtin_trap();
     }
     return 0;
 }

@@ -12,6 +12,7 @@
 // backend.h (showing pixels, desktop format).
 #pragma once
 
+#include <cstddef>  // size_t
 #include <cstdint>
 
 #include "platform/windows.h"  // WindowHandle, Rect
@@ -72,6 +73,10 @@ PixelFormat GetScreenPixelFormat(DisplayDevice* device);
 // A primary surface: with a back buffer (exclusive mode; GetAttachedSurface
 // finds it) or without (a windowed screen: the desktop).
 DisplayResult CreatePrimarySurface(DisplayDevice* device, bool withBackBuffer, Surface** surface);
+// A surface wider or higher than this is refused; one of more bytes than
+// kMaxSurfaceBytes is refused as out of memory.
+inline constexpr int32_t kMaxSurfaceSide = 32767;
+inline constexpr size_t kMaxSurfaceBytes = size_t{256} << 20;
 // An off-screen or system-memory surface of the screen's format.
 DisplayResult CreateSurface(DisplayDevice* device, SurfaceKind kind, int32_t width, int32_t height,
                             Surface** surface);

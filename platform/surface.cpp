@@ -20,9 +20,6 @@ namespace platform {
 
 namespace {
 
-constexpr int32_t kMaxSide = 32767;
-// A surface larger than this is refused as out of memory.
-constexpr size_t kMaxSurfaceBytes = size_t{256} << 20;
 constexpr size_t kAlignment = 64;
 
 std::unordered_set<const Surface*> liveSurfaces;
@@ -96,7 +93,8 @@ uint32_t ColourBits(const PixelFormat& format) {
 Surface* MakeSurface(DisplayDevice* device, SurfaceKind kind, int32_t width, int32_t height,
                      const PixelFormat& format) {
     int32_t bytesPerPixel = BytesPerPixel(format);
-    if (bytesPerPixel == 0 || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
+    if (bytesPerPixel == 0 || width <= 0 || height <= 0 || width > kMaxSurfaceSide ||
+        height > kMaxSurfaceSide)
         return nullptr;
     int32_t pitch = PitchFor(kind, width, bytesPerPixel);
     size_t bytes = static_cast<size_t>(pitch) * static_cast<size_t>(height);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the build needs and that are missing.
-# Usage: tools/install-deps.sh run|test   (test also brings the test tools)
+# Usage: tools/install-deps.sh run|test|fuzz   (test also brings the test tools,
+# fuzz clang and libFuzzer for the fuzz targets)
 #
 # The program: the compiler and build tools, SDL2 (windows, events, sound;
 # its own dependencies bring the X11 and Wayland client libraries), libpng
@@ -17,6 +18,9 @@ packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev)
 if [ "${1:-run}" = test ]; then
     packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev
         xvfb libx11-dev x11-utils xdotool imagemagick)
+fi
+if [ "${1:-run}" = fuzz ]; then
+    packages+=(clang libclang-rt-dev)
 fi
 
 missing=()

@@ -25,12 +25,15 @@ HeadlessAudio output;
 
 namespace platform::backend {
 
+// The output's state changes under its lock, as a mix under way ends first.
 bool OpenAudioOutput() {
+    std::lock_guard<std::mutex> hold(output.lock);
     output.open = true;
     return true;
 }
 
 void CloseAudioOutput() {
+    std::lock_guard<std::mutex> hold(output.lock);
     output.open = false;
 }
 

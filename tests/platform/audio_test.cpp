@@ -2,9 +2,11 @@
 // headless output.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>  // std::abs
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "platform/audio.h"
@@ -593,4 +595,65 @@ TEST_F(Audio, DevicesNeedAnOutputAndBuffersACooperativeLevel) {
     EXPECT_TRUE(headless::AudioOutputOpen());
 }
 
+// The output mixes on a thread of its own while the program uses every call
+// on buffers that play. (The race checker's pass runs this to see that every
+// state the mixer reads is handed over under the output lock.)
+TEST_F(Audio, EveryCallSharesNothingUnlockedWithAMixingThread) {
+    std::atomic<bool> mixing{true};
+    std::thread output([&mixing] {
+        while (mixing.load()) headless::MixFrames(1);
+    });
+    const std::vector<int16_t> sine = Sine(22050, 441, 2000, 10000);
+    constexpr int32_t kBuffers = 4;
+    SoundBuffer* buffers[kBuffers] = {};
+    for (int32_t i = 0; i < 30000; ++i) {
+        SoundBuffer*& buffer = buffers[i % kBuffers];
+        if (!buffer || i % 97 == 0) {
+            // Released while it plays, and made again: a buffer or a duplicate.
+            SoundBuffer* other = buffers[(i + 1) % kBuffers];
+            ReleaseSoundBuffer(buffer);
+            buffer = nullptr;
+            if (other && i % 2)
+                ASSERT_EQ(DuplicateSoundBuffer(device, other, &buffer), DS_OK);
+            else
+                buffer = Buffer16(22050, sine);
+            ASSERT_NE(buffer, nullptr);
+        }
+        uint32_t play = 0, write = 0, status = 0;
+        switch (i % 9) {
+            case 0:
+                EXPECT_EQ(PlaySoundBuffer(buffer, i % 2 ? DSBPLAY_LOOPING : 0), DS_OK);
+                break;
+            case 1:
+                EXPECT_EQ(SetVolume(buffer, -(i % 50) * 10), DS_OK);
+                break;
+            case 2:
+                EXPECT_EQ(SetPan(buffer, (i % 21 - 10) * 100), DS_OK);
+                break;
+            case 3:
+                EXPECT_EQ(SetFrequency(buffer, 11025 + uint32_t(i % 100) * 50), DS_OK);
+                break;
+            case 4:
+                EXPECT_EQ(GetCurrentPosition(buffer, &play, &write), DS_OK);
+                break;
+            case 5:
+                EXPECT_EQ(GetStatus(buffer, &status), DS_OK);
+                break;
+            case 6:
+                EXPECT_EQ(SetCurrentPosition(buffer, uint32_t(i % 1000) * 2), DS_OK);
+                break;
+            case 7:
+                Fill(buffer, Bytes16(sine));
+                break;
+            case 8:
+                EXPECT_EQ(StopSoundBuffer(buffer), DS_OK);
+                break;
+        }
+    }
+    // The device goes, with its buffers, while the output still mixes.
+    ReleaseAudioDevice(device);
+    device = nullptr;
+    mixing = false;
+    output.join();
+}
 }  // namespace

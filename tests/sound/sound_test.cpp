@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 #include "assets/embedded_assets.h"
@@ -353,6 +355,32 @@ TEST_F(SoundDecoderTest, TheListHoldsAHundredDecoders) {
     for (int32_t i = 0; i < 100; ++i) ASSERT_EQ(AddSoundDecoder(&kGreedyDecoder), 1);
     EXPECT_EQ(AddSoundDecoder(&kFakeDecoder), 0);
     EXPECT_EQ(AddSoundDecoder(nullptr), 0);
+}
+
+// The output mixes on a thread of its own while the program makes, plays,
+// replaces and releases sounds, and ends the sound system under it. (The race
+// checker's pass runs this to see that every shared state is locked.)
+TEST_F(SoundTest, TheProgramAndAMixingThreadShareNothingUnlocked) {
+    std::atomic<bool> mixing{true};
+    std::thread output([&mixing] {
+        while (mixing.load()) headless::MixFrames(64);
+    });
+    std::vector<uint8_t> shortWav = MonoWav(Ramp(40));
+    std::vector<uint8_t> longWav = MonoWav(Ramp(4000));
+    for (int32_t i = 0; i < 600; ++i) {
+        intptr_t number = i % 3;
+        const std::vector<uint8_t>& wav = i % 2 ? shortWav : longWav;
+        if (i % 7 == 0 || !Record(number)) {
+            ASSERT_NE(Create(number, wav), 0);
+        }
+        StartSound(number, i % 4 == 0 ? kSoundExtraVoice : i % 4 == 1 ? kSoundLoop : 0);
+        if (i % 5 == 0) StartSoundOnce(number);
+        if (i % 11 == 0) ReleaseSound(number);
+    }
+    StopSoundSystem();
+    mixing = false;
+    output.join();
+    EXPECT_EQ(headless::LiveSoundBuffers(), 0);
 }
 
 TEST(SoundLibrary, AFailedStartLeavesNoDeviceAndCanBeTriedAgain) {
