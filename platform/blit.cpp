@@ -373,20 +373,31 @@ DisplayResult Blt(Surface* destination, const Rect* destinationRect, Surface* so
     bool windowed = ShowsInWindow(destination);
     Rect cut = Intersect(to, windowed ? WindowedClip(destination) : Whole(destination));
     if (IsEmpty(cut)) return DD_OK;
+    int32_t bytes = destination->bytesPerPixel;
+    int64_t fromWidth = from.right - from.left, fromHeight = from.bottom - from.top;
+    int64_t toWidth = int64_t{to.right} - to.left, toHeight = int64_t{to.bottom} - to.top;
+    bool sameSize = fromWidth == toWidth && fromHeight == toHeight;
+    if (windowed && sameSize) {
+        // A window shows the source's own rows: the copy into the window is
+        // the only one.
+        SurfaceChanged(destination);
+        ShowWindowedRegion(
+            destination,
+            At(source, from.left + (cut.left - to.left), from.top + (cut.top - to.top)),
+            source->pitch, cut);
+        return DD_OK;
+    }
     Target target{};
     if (!PrepareTarget(destination, windowed, cut, &target)) return DDERR_OUTOFMEMORY;
 
     std::vector<uint8_t> copy;
     bool sameMemory = source == destination && !windowed && Meet(from, cut);
     Pixels pixels = ReadFrom(source, from, sameMemory, &copy);
-    int32_t bytes = destination->bytesPerPixel;
-    int64_t fromWidth = from.right - from.left, fromHeight = from.bottom - from.top;
-    int64_t toWidth = int64_t{to.right} - to.left, toHeight = int64_t{to.bottom} - to.top;
     size_t rowBytes = static_cast<size_t>(cut.right - cut.left) * bytes;
     auto out = [&](int32_t y) {
         return target.first + static_cast<size_t>(y - cut.top) * static_cast<size_t>(target.pitch);
     };
-    if (fromWidth == toWidth && fromHeight == toHeight) {
+    if (sameSize) {
         // Same size: the cut moves the source by as much as the destination.
         for (int32_t y = cut.top; y < cut.bottom; ++y) {
             const uint8_t* row = pixels.first + (y - to.top) * static_cast<int64_t>(pixels.pitch) +

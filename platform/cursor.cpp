@@ -20,6 +20,9 @@ namespace {
 struct Cursor {
     int32_t displayCount = 0;
     Point position{0, 0};
+    // The real cursor is known to be at the position: put there, or
+    // reported there and not gone off the program's windows since.
+    bool placed = false;
     bool confined = false;
     Rect clip{0, 0, 0, 0};
     int32_t shape = IDC_ARROW;
@@ -42,6 +45,20 @@ Point Kept(Point point) {
     return point;
 }
 
+// Moves the real cursor, unless it is known to be there already: a program
+// that puts the cursor back where it is every frame costs the desktop nothing.
+void Place(Point point) {
+    bool same = point.x == cursor.position.x && point.y == cursor.position.y;
+    cursor.position = point;
+    if (same && cursor.placed) return;
+    backend::MoveCursor(point);
+    cursor.placed = true;
+}
+
+bool SameRect(const Rect& a, const Rect& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
 }  // namespace
 
 int32_t ShowCursor(bool show) {
@@ -58,24 +75,24 @@ bool GetCursorPos(Point* point) {
 }
 
 bool SetCursorPos(int32_t x, int32_t y) {
-    cursor.position = Kept(Point{x, y});
-    backend::MoveCursor(cursor.position);
+    Place(Kept(Point{x, y}));
     return true;
 }
 
 bool ClipCursor(const Rect* rect) {
-    cursor.confined = rect != nullptr;
+    // The desktop is told only what changed: the same confinement, set again
+    // every frame, is no news.
     if (!rect) {
-        backend::ConfineCursor(nullptr);
+        if (cursor.confined) backend::ConfineCursor(nullptr);
+        cursor.confined = false;
         return true;
     }
+    bool same = cursor.confined && SameRect(cursor.clip, *rect);
+    cursor.confined = true;
     cursor.clip = *rect;
-    backend::ConfineCursor(&cursor.clip);
+    if (!same) backend::ConfineCursor(&cursor.clip);
     Point kept = Kept(cursor.position);
-    if (kept.x != cursor.position.x || kept.y != cursor.position.y) {
-        cursor.position = kept;
-        backend::MoveCursor(kept);
-    }
+    if (kept.x != cursor.position.x || kept.y != cursor.position.y) Place(kept);
     return true;
 }
 
@@ -88,6 +105,11 @@ int32_t SetCursor(int32_t shape) {
 
 void DesktopCursorMoved(Point position) {
     cursor.position = position;
+    cursor.placed = true;
+}
+
+void DesktopCursorLeft() {
+    cursor.placed = false;
 }
 
 CursorState GetCursorState() {

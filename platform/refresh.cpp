@@ -2,7 +2,7 @@
 
 #include <cstdlib>  // std::llabs
 
-#include "platform/system.h"  // PerformanceCounter, SleepMicroseconds
+#include "platform/system.h"  // PerformanceCounter, SleepUntil
 
 namespace platform {
 
@@ -30,9 +30,7 @@ void WaitForRefreshes(RefreshClock* clock, int32_t refreshRate, int32_t refreshe
         clock->started = true;
         clock->due = now;
     } else if (now < clock->due) {
-        // Rounded up: the sleep ends on the due tick or after it, never before.
-        uint64_t microseconds = ((clock->due - now) * 1000000 + frequency - 1) / frequency;
-        SleepMicroseconds(static_cast<uint32_t>(microseconds));
+        SleepUntil(clock->due);
     }
     clock->due += period;
 }

@@ -37,8 +37,10 @@ uint64_t PerformanceCounter();
 uint64_t PerformanceFrequency();
 // Suspends the thread for about `milliseconds`.
 void Sleep(uint32_t milliseconds);
-// The same to the microsecond, where the system's timers allow.
-void SleepMicroseconds(uint32_t microseconds);
+// Suspends the thread until the performance counter reaches `counter`, as
+// closely as the system's timers allow and never earlier; at once when it
+// has already.
+void SleepUntil(uint64_t counter);
 
 struct LocalTime {
     int year;    // e.g. 2026

@@ -27,6 +27,9 @@ void SetWindowProgram(WindowHandle window, uint32_t threadId, uint32_t processId
 // The user moved the real cursor: GetCursorPos follows (the backend is not
 // told back).
 void DesktopCursorMoved(Point position);
+// The real cursor went off the program's windows, where its moves are not
+// reported: the next SetCursorPos moves it, wherever it is thought to be.
+void DesktopCursorLeft();
 
 struct CursorState {
     int32_t displayCount;  // shown while >= 0

@@ -91,6 +91,8 @@ struct CursorView {
     bool confined;
     platform::Rect clip;
     int32_t shape;
+    int32_t moves;         // how often the outside was told to move it
+    int32_t confinements;  // how often to confine or free it
 };
 CursorView Cursor();
 

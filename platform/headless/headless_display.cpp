@@ -90,9 +90,7 @@ void WaitForRefreshesByDisplay(int32_t refreshes) {
     uint64_t now = platform::PerformanceCounter();
     uint64_t last = now * rate / frequency;  // the refresh at or before now
     uint64_t due = ((last + static_cast<uint64_t>(refreshes)) * frequency + rate - 1) / rate;
-    // Rounded up: the wait ends on the refresh or after it, never before.
-    platform::SleepMicroseconds(
-        static_cast<uint32_t>(((due - now) * 1000000 + frequency - 1) / frequency));
+    platform::SleepUntil(due);
 }
 
 }  // namespace

@@ -79,16 +79,19 @@ void Sleep(uint32_t milliseconds) {
     headless::AdvanceClocks(milliseconds);
 }
 
-void SleepMicroseconds(uint32_t microseconds) {
-    // The counter moves by the exact time; the millisecond clocks move when
-    // whole milliseconds have gathered.
-    clocks.counter += clocks.frequency * microseconds / 1000000;
-    clocks.sleptMicroseconds += microseconds % 1000;
-    uint32_t milliseconds = microseconds / 1000 + clocks.sleptMicroseconds / 1000;
-    clocks.sleptMicroseconds %= 1000;
+void SleepUntil(uint64_t counter) {
+    if (counter <= clocks.counter) return;
+    // The counter moves to the deadline exactly; the millisecond clocks move
+    // when whole milliseconds have gathered.
+    uint64_t microseconds =
+        clocks.frequency ? (counter - clocks.counter) * 1000000 / clocks.frequency : 0;
+    clocks.counter = counter;
+    uint64_t gathered = clocks.sleptMicroseconds + microseconds;
+    clocks.sleptMicroseconds = static_cast<uint32_t>(gathered % 1000);
+    uint64_t milliseconds = gathered / 1000;
     clocks.slept += milliseconds;
-    clocks.tick += milliseconds;
-    clocks.localMilliseconds += milliseconds;
+    clocks.tick += static_cast<uint32_t>(milliseconds);
+    clocks.localMilliseconds += static_cast<int64_t>(milliseconds);
 }
 
 LocalTime GetLocalTime() {

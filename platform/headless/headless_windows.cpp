@@ -35,7 +35,7 @@ struct Desktop {
     headless::MessageBoxRecord lastBox{0, "", "", 0};
     int32_t boxes = 0;
     std::set<WindowHandle> outside;
-    headless::CursorView cursor{0, true, {0, 0}, false, {0, 0, 0, 0}, platform::IDC_ARROW};
+    headless::CursorView cursor{0, true, {0, 0}, false, {0, 0, 0, 0}, platform::IDC_ARROW, 0, 0};
 };
 
 Desktop desktop;
@@ -114,11 +114,13 @@ void ShowCursor(bool visible) {
 
 void MoveCursor(Point position) {
     desktop.cursor.position = position;
+    ++desktop.cursor.moves;
 }
 
 void ConfineCursor(const Rect* rect) {
     desktop.cursor.confined = rect != nullptr;
     if (rect) desktop.cursor.clip = *rect;
+    ++desktop.cursor.confinements;
 }
 
 void SetCursorShape(int32_t shape) {

@@ -2,13 +2,22 @@
 //
 // The device plays 44100 Hz stereo 16-bit in blocks of 512 frames (about
 // 12 ms, so a sound starts within a block or two of its call); SDL converts
-// if the hardware wants something else. Where no real device can be opened
-// (no sound card, no sound server) SDL's dummy driver takes its place: it
-// hears nothing but calls back at the same pace, so buffers still play out
-// and finish in real time and the program runs the same everywhere. The
-// output lock is SDL's own device lock, which the callback runs under.
-// Depends on: SDL2, audio_system.h (the mixer), backend.h.
+// if the hardware wants something else. SDL's drivers are tried in its own
+// order, each until one opens a device; those of a sound card (ALSA and its
+// kind) only where the system has one: starting ALSA without one costs its
+// device-watching thread, which SDL waits for when the driver is given up, a
+// tenth of a second or more before the program can go on. Where no real
+// device can be opened (no sound card, no sound server) SDL's dummy driver
+// takes its place: it hears nothing but calls back at the same pace, so
+// buffers still play out and finish in real time and the program runs the
+// same everywhere. A driver named to SDL (SDL_AUDIODRIVER) is SDL's choice,
+// as usual. The output lock is SDL's own device lock, which the callback
+// runs under. Depends on: SDL2, audio_system.h (the mixer), backend.h.
 #include <SDL.h>
+#include <dirent.h>  // opendir: the sound cards
+
+#include <cstring>           // std::strcmp, std::strncmp
+#include <initializer_list>  // the drivers of a card
 
 #include "platform/audio_system.h"
 #include "platform/backend.h"
@@ -47,6 +56,48 @@ SDL_AudioDeviceID OpenDevice() {
     return SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
 }
 
+// ALSA's playback devices show as /dev/snd/pcmC*; a system without any has
+// no card for it to open.
+bool HasSoundCard() {
+    DIR* devices = opendir("/dev/snd");
+    if (devices == nullptr) return false;
+    bool found = false;
+    while (dirent* entry = readdir(devices)) {
+        if (std::strncmp(entry->d_name, "pcmC", 4) == 0) {
+            found = true;
+            break;
+        }
+    }
+    closedir(devices);
+    return found;
+}
+
+// Drivers that play on a sound card of this system (sndio's client falls
+// back to ALSA itself); without a card only sound servers are tried.
+bool IsCardDriver(const char* name) {
+    for (const char* driver : {"alsa", "sndio", "dsp"}) {
+        if (std::strcmp(name, driver) == 0) return true;
+    }
+    return false;
+}
+
+// The first of SDL's drivers, in its order, that opens a device; the driver
+// alone is started (SDL_AudioInit), as for the dummy one. Drivers that play
+// into nothing or into a file are not tried here.
+SDL_AudioDeviceID OpenWithSomeDriver() {
+    bool card = HasSoundCard();
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
+        const char* name = SDL_GetAudioDriver(i);
+        if (name == nullptr || std::strcmp(name, "dummy") == 0 || std::strcmp(name, "disk") == 0 ||
+            (!card && IsCardDriver(name)))
+            continue;
+        if (SDL_AudioInit(name) != 0) continue;
+        if (SDL_AudioDeviceID device = OpenDevice()) return device;
+        SDL_AudioQuit();
+    }
+    return 0;
+}
+
 void StopAudio() {
     if (sdlAudio.subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     if (sdlAudio.driverOnly) SDL_AudioQuit();
@@ -57,8 +108,13 @@ void StopAudio() {
 
 bool OpenAudioOutput() {
     if (sdlAudio.device != 0) return true;
-    sdlAudio.subsystem = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (sdlAudio.subsystem) sdlAudio.device = OpenDevice();
+    if (SDL_GetHint(SDL_HINT_AUDIODRIVER) != nullptr) {
+        sdlAudio.subsystem = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        if (sdlAudio.subsystem) sdlAudio.device = OpenDevice();
+    } else {
+        sdlAudio.device = OpenWithSomeDriver();
+        sdlAudio.driverOnly = sdlAudio.device != 0;
+    }
     if (sdlAudio.device == 0) {
         // The subsystem's count stays as it is; only its driver changes.
         if (sdlAudio.subsystem) SDL_AudioQuit();

@@ -1,21 +1,25 @@
 // sdl_display: showing the display's pixels in SDL windows.
 //
-// Every SDL window gets a renderer as it is made (still hidden, so that a
+// Where the machine has a GPU (a render node), every SDL window gets an
+// accelerated renderer with vsync as it is made (still hidden, so that a
 // renderer that has to remake the window does so unseen) and one streaming
-// texture. A windowed screen's copies land in the texture at their client
-// position and the whole texture is presented; the full screen's picture is
-// the texture, scaled with nearest pixels and its aspect kept by the
-// renderer's logical size (black bars). The renderer is a hardware one with
-// vsync where the machine has one; otherwise SDL's own software renderer,
-// which costs a fraction of a software OpenGL for the same picture, and a
-// flip then waits for its refreshes by the clock. A full-screen picture stays
-// up for as many refreshes as keep the game near a window's frame rate: its
-// speed is counted in frames.
-// Surfaces are 32-bit with red in the high byte, as SDL's ARGB8888 textures
-// are, and never lost. Depends on: SDL2, backend.h, sdl_backend.h.
+// texture in the screen's own format. A windowed screen's copies land in the
+// texture at their client position and the texture, which covers the window,
+// is presented; the full screen's picture is the texture, scaled with nearest
+// pixels and its aspect kept by the renderer's logical size (black bars).
+// Without a GPU, or when the renderer offered is a software one, the window's
+// own surface (shared memory with the X server) shows the pictures: a copy
+// lands there in the window's format, a plain row copy when the formats
+// agree, and only the rectangle copied is sent; no OpenGL is loaded, which
+// would cost tens of megabytes and far more time for the same picture. A
+// flip without vsync waits for its refreshes by the clock. A full-screen
+// picture stays up for as many refreshes as keep the game near a window's
+// frame rate: its speed is counted in frames. Surfaces are 32-bit with red in the high
+// byte, and never lost. Depends on: SDL2, backend.h, sdl_backend.h.
 #include <SDL.h>
+#include <dirent.h>  // opendir: the GPU render nodes
 
-#include <cstring>  // std::memset, std::strstr
+#include <cstring>  // std::strncmp, std::strstr
 #include <vector>   // the presenters
 
 #include "platform/backend.h"
@@ -28,17 +32,22 @@ namespace platform::sdl {
 namespace {
 
 constexpr PixelFormat kScreenFormat{32, 0x00FF0000, 0x0000FF00, 0x000000FF};
-constexpr uint32_t kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
-constexpr uint32_t kGlRenderer = 0x1F01;  // GL_RENDERER, for glGetString
+constexpr uint32_t kTextureFormat = SDL_PIXELFORMAT_RGB888;  // the screen's format
+constexpr uint32_t kGlRenderer = 0x1F01;                     // GL_RENDERER, for glGetString
 
-enum class RendererChoice { NotTried, Hardware, Software };
+// How pictures reach the windows: decided at the first window, for all.
+enum class Showing { NotDecided, Renderer, WindowSurface };
 
 struct Presenter {
     WindowHandle window;
     SDL_Window* sdl;
-    SDL_Renderer* renderer;
-    SDL_Texture* texture;  // null until the first picture
+    SDL_Renderer* renderer;  // null: the window surface shows the pictures
+    SDL_Texture* texture;    // the renderer's picture; null until the first
     int textureWidth, textureHeight;
+    // The window surface as last used: one that SDL made anew is blackened.
+    SDL_Surface* surface;
+    void* surfacePixels;
+    int surfaceWidth, surfaceHeight;
     bool fullScreen;       // SDL was told
     bool waitsForRefresh;  // its present waits for the display (vsync)
 };
@@ -50,7 +59,7 @@ struct FullScreenWish {
 };
 
 struct State {
-    RendererChoice choice = RendererChoice::NotTried;
+    Showing showing = Showing::NotDecided;
     std::vector<Presenter> presenters;
     FullScreenWish full;
     RefreshClock refreshClock;  // of flips without vsync
@@ -65,11 +74,28 @@ Presenter* FindPresenter(WindowHandle window) {
     return nullptr;
 }
 
-// An OpenGL that the processor draws (as under a virtual X server) gives no
-// vsync and costs far more than SDL's software renderer.
-bool IsSoftwareOpenGl(SDL_Renderer* renderer) {
+// A GPU that a renderer could draw with shows itself as a render node.
+bool HasRenderNode() {
+    DIR* devices = opendir("/dev/dri");
+    if (devices == nullptr) return false;
+    bool found = false;
+    while (dirent* entry = readdir(devices)) {
+        if (std::strncmp(entry->d_name, "renderD", 7) == 0) {
+            found = true;
+            break;
+        }
+    }
+    closedir(devices);
+    return found;
+}
+
+// Whether the renderer draws with the processor: SDL's software renderer, or
+// an OpenGL that the processor draws (as under a virtual X server), which
+// gives no vsync either.
+bool IsSoftwareRenderer(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr) return false;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr) return true;
+    if ((info.flags & SDL_RENDERER_SOFTWARE) != 0) return true;
     if (std::strstr(info.name, "opengl") == nullptr) return false;
     using GetString = const unsigned char* (*)(unsigned int);
     auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
@@ -82,22 +108,24 @@ bool IsSoftwareOpenGl(SDL_Renderer* renderer) {
     return false;
 }
 
+// An accelerated renderer for the window, or null when the window surface is
+// to show its pictures.
 SDL_Renderer* CreateRenderer(SDL_Window* sdl) {
-    if (state.choice != RendererChoice::Software) {
-        SDL_Renderer* renderer =
-            SDL_CreateRenderer(sdl, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (renderer != nullptr && !IsSoftwareOpenGl(renderer)) {
-            state.choice = RendererChoice::Hardware;
-            return renderer;
-        }
-        if (renderer != nullptr) SDL_DestroyRenderer(renderer);
-        // Decided once: trying again would remake every later window.
-        state.choice = RendererChoice::Software;
+    if (state.showing == Showing::NotDecided) {
+        // SDL's software renderer is asked for by name, and would only draw
+        // into the window surface that is used directly here.
+        const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+        bool software = driver != nullptr && SDL_strcasecmp(driver, "software") == 0;
+        state.showing = HasRenderNode() && !software ? Showing::Renderer : Showing::WindowSurface;
     }
-    // The window's own framebuffer (shared memory with the X server), not one
-    // that SDL would draw through OpenGL again.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    return SDL_CreateRenderer(sdl, -1, SDL_RENDERER_SOFTWARE);
+    if (state.showing != Showing::Renderer) return nullptr;
+    SDL_Renderer* renderer =
+        SDL_CreateRenderer(sdl, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (renderer != nullptr && !IsSoftwareRenderer(renderer)) return renderer;
+    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+    // Decided once: trying again would remake every later window.
+    state.showing = Showing::WindowSurface;
+    return nullptr;
 }
 
 // A texture of the size, black; false when it cannot be had.
@@ -128,12 +156,24 @@ bool EnsureTexture(Presenter& presenter, int width, int height) {
     return true;
 }
 
+// The window surface, black where SDL made it anew (at first, after a new
+// size): nothing of an earlier one is left in it. Null when there is none.
+SDL_Surface* EnsureSurface(Presenter& presenter) {
+    SDL_Surface* surface = SDL_GetWindowSurface(presenter.sdl);
+    if (surface == nullptr) return nullptr;
+    if (surface != presenter.surface || surface->pixels != presenter.surfacePixels ||
+        surface->w != presenter.surfaceWidth || surface->h != presenter.surfaceHeight) {
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        presenter.surface = surface;
+        presenter.surfacePixels = surface->pixels;
+        presenter.surfaceWidth = surface->w;
+        presenter.surfaceHeight = surface->h;
+    }
+    return surface;
+}
+
 // SDL's name of a pixel format; unknown for those it cannot convert from.
 uint32_t SdlFormatOf(const PixelFormat& format) {
-    if (format.bits == kScreenFormat.bits && format.redMask == kScreenFormat.redMask &&
-        format.greenMask == kScreenFormat.greenMask && format.blueMask == kScreenFormat.blueMask) {
-        return kTextureFormat;
-    }
     if (format.redMask == 0 || format.greenMask == 0 || format.blueMask == 0) {
         return SDL_PIXELFORMAT_UNKNOWN;  // a palette: nothing to show it with
     }
@@ -141,33 +181,117 @@ uint32_t SdlFormatOf(const PixelFormat& format) {
                                       format.greenMask, format.blueMask, 0);
 }
 
-// Copies the pixels into the texture with their top-left corner at x, y,
-// cut to the texture.
-void Upload(Presenter& presenter, const backend::PixelRegion& region, int x, int y) {
-    uint32_t format = SdlFormatOf(region.format);
-    if (region.pixels == nullptr || format == SDL_PIXELFORMAT_UNKNOWN) return;
+// The part of the pixels that lands inside a width x height area with their
+// top-left corner at x, y: where it lands and where it starts. False when
+// nothing does.
+bool CutToArea(const backend::PixelRegion& region, int x, int y, int width, int height,
+               SDL_Rect* landing, const uint8_t** first) {
     int bytesPerPixel = static_cast<int>(region.format.bits + 7) / 8;
     const uint8_t* source = region.pixels;
-    int width = region.width, height = region.height;
+    int w = region.width, h = region.height;
     if (x < 0) {
         source += static_cast<ptrdiff_t>(-x) * bytesPerPixel;
-        width += x;
+        w += x;
         x = 0;
     }
     if (y < 0) {
         source += static_cast<ptrdiff_t>(-y) * region.pitch;
-        height += y;
+        h += y;
         y = 0;
     }
-    if (width > presenter.textureWidth - x) width = presenter.textureWidth - x;
-    if (height > presenter.textureHeight - y) height = presenter.textureHeight - y;
-    if (width <= 0 || height <= 0) return;
-    SDL_Rect rect{x, y, width, height};
+    if (w > width - x) w = width - x;
+    if (h > height - y) h = height - y;
+    if (w <= 0 || h <= 0) return false;
+    *landing = SDL_Rect{x, y, w, h};
+    *first = source;
+    return true;
+}
+
+// Copies the pixels into the texture with their top-left corner at x, y,
+// cut to the texture.
+void Upload(Presenter& presenter, const backend::PixelRegion& region, int x, int y) {
+    uint32_t format = SdlFormatOf(region.format);
+    SDL_Rect rect;
+    const uint8_t* source = nullptr;
+    if (region.pixels == nullptr || format == SDL_PIXELFORMAT_UNKNOWN ||
+        !CutToArea(region, x, y, presenter.textureWidth, presenter.textureHeight, &rect, &source))
+        return;
+    if (format == kTextureFormat) {
+        SDL_UpdateTexture(presenter.texture, &rect, source, region.pitch);
+        return;
+    }
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(presenter.texture, &rect, &pixels, &pitch) != 0) return;
-    SDL_ConvertPixels(width, height, format, source, region.pitch, kTextureFormat, pixels, pitch);
+    SDL_ConvertPixels(rect.w, rect.h, format, source, region.pitch, kTextureFormat, pixels, pitch);
     SDL_UnlockTexture(presenter.texture);
+}
+
+// Copies the pixels into the window surface with their top-left corner at
+// x, y, cut to it, and sends what changed to the display. The same formats
+// make a plain copy of rows.
+void ShowOnSurface(Presenter& presenter, const backend::PixelRegion& region, int x, int y) {
+    uint32_t format = SdlFormatOf(region.format);
+    SDL_Surface* surface = EnsureSurface(presenter);
+    SDL_Rect rect;
+    const uint8_t* source = nullptr;
+    if (surface == nullptr || region.pixels == nullptr || format == SDL_PIXELFORMAT_UNKNOWN ||
+        !CutToArea(region, x, y, surface->w, surface->h, &rect, &source))
+        return;
+    uint8_t* target = static_cast<uint8_t*>(surface->pixels) +
+                      static_cast<ptrdiff_t>(rect.y) * surface->pitch +
+                      static_cast<ptrdiff_t>(rect.x) * surface->format->BytesPerPixel;
+    SDL_ConvertPixels(rect.w, rect.h, format, source, region.pitch, surface->format->format, target,
+                      surface->pitch);
+    SDL_UpdateWindowSurfaceRects(presenter.sdl, &rect, 1);
+}
+
+// Where a width x height picture lands, scaled as large as the area allows
+// with its aspect kept, in the middle.
+SDL_Rect Letterbox(int areaWidth, int areaHeight, int width, int height) {
+    if (int64_t{areaWidth} * height <= int64_t{areaHeight} * width) {
+        int h = static_cast<int>(int64_t{height} * areaWidth / width);
+        return SDL_Rect{0, (areaHeight - h) / 2, areaWidth, h};
+    }
+    int w = static_cast<int>(int64_t{width} * areaHeight / height);
+    return SDL_Rect{(areaWidth - w) / 2, 0, w, areaHeight};
+}
+
+// The full screen's picture on the window surface: scaled with nearest
+// pixels into the letterbox, black bars around it, the whole sent.
+void ShowFullScreenOnSurface(Presenter& presenter, const backend::PixelRegion& region) {
+    uint32_t format = SdlFormatOf(region.format);
+    SDL_Surface* surface = EnsureSurface(presenter);
+    if (surface == nullptr || region.pixels == nullptr || format == SDL_PIXELFORMAT_UNKNOWN) return;
+    int width = state.full.width, height = state.full.height;
+    SDL_Rect picture = Letterbox(surface->w, surface->h, width, height);
+    uint32_t black = SDL_MapRGB(surface->format, 0, 0, 0);
+    const SDL_Rect bars[] = {
+        {0, 0, surface->w, picture.y},
+        {0, picture.y + picture.h, surface->w, surface->h - picture.y - picture.h},
+        {0, picture.y, picture.x, picture.h},
+        {picture.x + picture.w, picture.y, surface->w - picture.x - picture.w, picture.h},
+    };
+    for (const SDL_Rect& bar : bars) {
+        if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, black);
+    }
+    // A picture of another size than the mode's shows from its top-left
+    // corner, cut, or with black beside it.
+    int shownWidth = region.width < width ? region.width : width;
+    int shownHeight = region.height < height ? region.height : height;
+    SDL_Rect from{0, 0, shownWidth, shownHeight};
+    SDL_Rect to{picture.x, picture.y, static_cast<int>(int64_t{picture.w} * shownWidth / width),
+                static_cast<int>(int64_t{picture.h} * shownHeight / height)};
+    if (to.w != picture.w || to.h != picture.h) SDL_FillRect(surface, &picture, black);
+    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(region.pixels), region.width, region.height,
+        static_cast<int>(region.format.bits), region.pitch, format);
+    if (pixels != nullptr && to.w > 0 && to.h > 0) {
+        SDL_SetSurfaceBlendMode(pixels, SDL_BLENDMODE_NONE);
+        SDL_BlitScaled(pixels, &from, surface, &to);
+    }
+    SDL_FreeSurface(pixels);
+    SDL_UpdateWindowSurface(presenter.sdl);
 }
 
 // The refresh rate of the display the window is on.
@@ -188,9 +312,13 @@ void WaitForRefresh(const Presenter& presenter) {
     WaitForRefreshes(&state.refreshClock, rate, RefreshesPerFrame(rate));
 }
 
+// The renderer's present: a windowed screen's texture covers the whole
+// window, so only the full screen's bars need clearing.
 void Present(Presenter& presenter) {
-    SDL_SetRenderDrawColor(presenter.renderer, 0, 0, 0, SDL_ALPHA_OPAQUE);
-    SDL_RenderClear(presenter.renderer);
+    if (presenter.fullScreen) {
+        SDL_SetRenderDrawColor(presenter.renderer, 0, 0, 0, SDL_ALPHA_OPAQUE);
+        SDL_RenderClear(presenter.renderer);
+    }
     if (presenter.texture != nullptr) {
         SDL_RenderCopy(presenter.renderer, presenter.texture, nullptr, nullptr);
     }
@@ -213,6 +341,7 @@ void ApplyFullScreen(Presenter& presenter) {
         SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
         presenter.fullScreen = true;
     }
+    if (presenter.renderer == nullptr) return;
     SDL_RenderSetLogicalSize(presenter.renderer, state.full.width, state.full.height);
     EnsureTexture(presenter, state.full.width, state.full.height);
 }
@@ -221,7 +350,7 @@ void DropFullScreen(Presenter& presenter) {
     if (!presenter.fullScreen) return;
     presenter.fullScreen = false;
     SDL_SetWindowFullscreen(presenter.sdl, 0);
-    SDL_RenderSetLogicalSize(presenter.renderer, 0, 0);
+    if (presenter.renderer != nullptr) SDL_RenderSetLogicalSize(presenter.renderer, 0, 0);
     // Back to where the window's own state has it, borders included.
     ResyncMirror(presenter.window);
 }
@@ -232,14 +361,15 @@ void AttachPresenter(WindowHandle window, SDL_Window* sdl) {
     DetachPresenter(window);
     // Crisp pixels when the picture is scaled.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    // A window surface is the window's own shared memory, never a texture
+    // that SDL would draw through OpenGL again: without this, SDL asks for a
+    // software OpenGL for it even where the software renderer was named.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // A hardware renderer was asked for vsync, which SDL keeps by the clock
+    // where the driver cannot; the window surface shows at once.
     SDL_Renderer* renderer = CreateRenderer(sdl);
-    if (renderer == nullptr) return;  // the window shows nothing of ours
-    // SDL's software renderer shows at once; a hardware one was asked for
-    // vsync, which SDL keeps by the clock where the driver cannot.
-    SDL_RendererInfo info{};
-    bool software =
-        SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    state.presenters.push_back(Presenter{window, sdl, renderer, nullptr, 0, 0, false, !software});
+    state.presenters.push_back(Presenter{window, sdl, renderer, nullptr, 0, 0, nullptr, nullptr, 0,
+                                         0, false, renderer != nullptr});
     if (state.full.window == window) ApplyFullScreen(state.presenters.back());
 }
 
@@ -248,7 +378,7 @@ void DetachPresenter(WindowHandle window) {
         Presenter& presenter = state.presenters[i];
         if (presenter.window != window) continue;
         if (presenter.texture != nullptr) SDL_DestroyTexture(presenter.texture);
-        SDL_DestroyRenderer(presenter.renderer);
+        if (presenter.renderer != nullptr) SDL_DestroyRenderer(presenter.renderer);
         state.presenters.erase(state.presenters.begin() + static_cast<ptrdiff_t>(i));
         return;
     }
@@ -276,6 +406,10 @@ bool FullScreenPixelFormat(int32_t bits, PixelFormat* format) {
 void ShowInWindow(WindowHandle window, const PixelRegion& pixels, Point clientPosition) {
     sdl::Presenter* presenter = sdl::FindPresenter(window);
     if (presenter == nullptr || presenter->fullScreen) return;
+    if (presenter->renderer == nullptr) {
+        sdl::ShowOnSurface(*presenter, pixels, clientPosition.x, clientPosition.y);
+        return;
+    }
     int width = 0, height = 0;
     if (SDL_GetRendererOutputSize(presenter->renderer, &width, &height) != 0) return;
     if (!sdl::EnsureTexture(*presenter, width, height)) return;
@@ -307,6 +441,11 @@ void ShowFullScreen(WindowHandle window, const PixelRegion& pixels) {
     if (window == 0 || sdl::state.full.window != window) return;
     sdl::Presenter* presenter = sdl::FindPresenter(window);
     if (presenter == nullptr) return;
+    if (presenter->renderer == nullptr) {
+        sdl::WaitForRefresh(*presenter);
+        sdl::ShowFullScreenOnSurface(*presenter, pixels);
+        return;
+    }
     // The picture is the mode's size; a region of another size is shown
     // from its top-left corner, cut or with black beside it.
     if (!sdl::EnsureTexture(*presenter, sdl::state.full.width, sdl::state.full.height)) return;

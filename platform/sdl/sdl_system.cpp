@@ -1,12 +1,16 @@
 // system, real machine: monotonic clocks, sleep and the local wall clock.
 // Plain POSIX suffices here; nothing needs SDL to be initialised.
-#include <time.h>  // clock_gettime, nanosleep, localtime_r
+#include <errno.h>      // EINTR
+#include <sys/prctl.h>  // PR_SET_TIMERSLACK
+#include <time.h>       // clock_gettime, clock_nanosleep, nanosleep, localtime_r
 
 #include "platform/system.h"
 
 namespace platform {
 
 namespace {
+
+constexpr unsigned long kTimerSlackNanoseconds = 1000;
 
 uint64_t MonotonicNanoseconds() {
     timespec now{};
@@ -36,10 +40,16 @@ void Sleep(uint32_t milliseconds) {
     }
 }
 
-void SleepMicroseconds(uint32_t microseconds) {
-    timespec wait{static_cast<time_t>(microseconds / 1000000),
-                  static_cast<long>(microseconds % 1000000) * 1000L};
-    while (nanosleep(&wait, &wait) != 0) {
+void SleepUntil(uint64_t counter) {
+    // The kernel may run a sleep's end late by the thread's timer slack (50 us
+    // by default) to gather wake-ups; a frame's deadline wants it close.
+    static thread_local bool slackSet = prctl(PR_SET_TIMERSLACK, kTimerSlackNanoseconds) == 0;
+    (void)slackSet;
+    timespec deadline{static_cast<time_t>(counter / 1000000000u),
+                      static_cast<long>(counter % 1000000000u)};
+    // The counter is the monotonic clock: sleep to the deadline itself, so a
+    // signal or a late start costs nothing extra.
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
     }
 }
 

@@ -18,7 +18,7 @@
 
 #include "platform/backend.h"
 #include "platform/sdl/sdl_backend.h"
-#include "platform/window_system.h"  // DesktopFocusChanged, DesktopCursorMoved
+#include "platform/window_system.h"  // DesktopFocusChanged, DesktopCursorLeft
 #include "platform/windows.h"
 
 namespace platform::sdl {
@@ -310,6 +310,9 @@ void HandleWindowEvent(WindowHandle window, const SDL_WindowEvent& event) {
             return;
         case SDL_WINDOWEVENT_EXPOSED:
             InvalidateRect(window, true);
+            return;
+        case SDL_WINDOWEVENT_LEAVE:
+            DesktopCursorLeft();
             return;
         case SDL_WINDOWEVENT_CLOSE:
             // A disabled window (under a message box) takes no commands.

@@ -15,15 +15,6 @@
 
 namespace {
 
-// How long before a present's deadline the wait stops sleeping and watches
-// the counter instead, in microseconds: a little more than a sleep oversleeps
-// on a desktop (about 0.3 ms at worst). Each spun microsecond is processor
-// time: 0.5 ms of 16.4 keeps a windowed screen under a tenth of a core.
-constexpr uint64_t kSpinMicroseconds = 500;
-// Readings of an unchanged counter after which the wait sleeps a millisecond
-// rather than spin on a counter that does not move by itself.
-constexpr int32_t kStuckReadings = 1000;
-
 void RunLostFocusRoutine() {
     ScreenState& screen = Screen();
     if (screen.lostFocus && !screen.lostFocusDone) screen.lostFocus();
@@ -169,12 +160,7 @@ int32_t SetFrameLimit(int32_t rate) {
 
 void WaitFrameTick() {
     FrameLimit& limit = Screen().frameLimit;
-    if (limit.rate == 0) return;
-    uint64_t frequency = platform::PerformanceFrequency();
-    if (frequency == 0) return;
-    uint64_t spinTicks = frequency * kSpinMicroseconds / 1000000;
-    uint64_t period = static_cast<uint64_t>(limit.period);
-
+    if (limit.rate == 0 || platform::PerformanceFrequency() == 0) return;
     uint64_t now = platform::PerformanceCounter();
     // After a new limit, and should the counter ever run backwards, the wait
     // starts from here: the first present waits one whole period.
@@ -182,26 +168,23 @@ void WaitFrameTick() {
         limit.last = now;
         limit.resynchronise = false;
     }
-    uint64_t previous = now;
-    int32_t unchanged = 0;
-    while (now - limit.last <= period) {
-        uint64_t remaining = period - (now - limit.last) + 1;
-        // Sleep through most of the wait and spin only the last stretch: a
-        // whole period of spinning would keep a core busy for nothing.
-        uint64_t microseconds =
-            remaining > spinTicks ? (remaining - spinTicks) * 1000000 / frequency : 0;
-        if (microseconds > 0) {
-            platform::SleepMicroseconds(static_cast<uint32_t>(microseconds));
-        } else if (unchanged >= kStuckReadings) {
-            platform::Sleep(1);
-            unchanged = 0;
-        }
-        now = platform::PerformanceCounter();
-        if (now < limit.last) limit.last = now;
-        unchanged = now == previous ? unchanged + 1 : 0;
-        previous = now;
+    // Due more than a period after the last present: one sleep to that
+    // moment, with no spinning. A counter that a sleep does not move ends
+    // the wait rather than hang it.
+    uint64_t due = limit.last + static_cast<uint64_t>(limit.period) + 1;
+    while (now < due) {
+        platform::SleepUntil(due);
+        uint64_t after = platform::PerformanceCounter();
+        if (after == now) break;
+        now = after;
     }
-    limit.last = now;
+    // The next present is due a period after this one was due, not after it
+    // came: a sleep that ends late, as on a busy machine, does not slow the
+    // game down, the next wait is that much shorter. A present a whole
+    // period late or more (a stall, a long frame) starts the count afresh
+    // from itself, so no run of presents follows to catch up.
+    bool onTime = now >= due && now - due < static_cast<uint64_t>(limit.period);
+    limit.last = onTime ? due : now;
 }
 
 intptr_t HiddenWindowProc(platform::WindowHandle window, uint32_t message, uintptr_t wParam,

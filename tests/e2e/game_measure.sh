@@ -3,8 +3,10 @@
 # held: the processor time of the program over a stretch of play (user +
 # system, as a share of one core), its peak resident memory, and the frames
 # it showed a second, counted from the starfield's scroll (0.4 pixels a frame)
-# in pictures taken a few seconds apart. Not a check: run by hand, the numbers
-# depend on the machine and what else it runs.
+# in pictures taken a few seconds apart, and the spread of the intervals
+# between the pictures it handed to SDL (noted by the preloaded
+# libe2e_present_clock.so of the same build, where it is found). Not a check:
+# run by hand, the numbers depend on the machine and what else it runs.
 # Usage: game_measure.sh PATH/rockhail [SECONDS]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -19,13 +21,29 @@ e2e_start_xvfb 1280x1024
 work=$(mktemp -d)
 e2e_on_exit "rm -rf '$work'"
 out="$work/out.log"
-"$program" >"$out" 2>&1 &
+presents="$work/presents"
+clock="$(dirname "$program")/../tests/e2e/libe2e_present_clock.so"
+if [ -f "$clock" ]; then
+    LD_PRELOAD="$clock" RH_PRESENT_LOG="$presents" RH_ANSWER_MESSAGE_BOX=7 \
+        "$program" >"$out" 2>&1 &
+else
+    echo "no $clock: the intervals are not measured" >&2
+    "$program" >"$out" 2>&1 &
+fi
 pid=$!
 e2e_on_exit "kill $pid 2>/dev/null"
 
-box=$(e2e_wait_window "Fullscreen / Windowed")
-e2e_key "$box" Escape
-window=$(e2e_wait_window "Rockhail By Varek / Lumora")
+# The question is answered No: by Escape in a box of the program's own, or,
+# where SDL's box cannot be shown, by the preloaded library (7, No).
+title="Rockhail By Varek / Lumora"
+question="Fullscreen / Windowed"
+asked() {
+    [ -n "$(e2e_find_window "$question")" ] || [ -n "$(e2e_find_window "$title")" ]
+}
+e2e_wait_for "$E2E_TIMEOUT" asked || e2e_fail "neither the question nor the game appeared"
+box=$(e2e_find_window "$question")
+[ -z "$box" ] || e2e_key "$box" Escape
+window=$(e2e_wait_window "$title")
 timeout "$E2E_TIMEOUT" xdotool windowfocus --sync "$window"
 # Held until the water band shows: the round has started.
 xdotool keydown Return
@@ -67,7 +85,12 @@ shift_between() {
         "$work/stars.$1" "$work/stars.$2"
 }
 
+lines() {
+    if [ -f "$presents" ]; then wc -l <"$presents"; else echo 0; fi
+}
+
 hz=$(getconf CLK_TCK)
+first_present=$(lines)
 before=$(cpu_ticks)
 start=$(date +%s%N)
 # Pictures every 4 s: the starfield moves about 100 pixels in between, well
@@ -79,6 +102,7 @@ for ((k = 1; k <= pictures; k++)); do
     snapshot "$k"
 done
 after=$(cpu_ticks)
+last_present=$(lines)
 elapsed_ns=$(($(date +%s%N) - start))
 peak_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
 now_kb=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status")
@@ -101,3 +125,16 @@ awk -v ticks=$((after - before)) -v hz="$hz" -v ns="$elapsed_ns" -v pixels="$pix
     printf "frames: about %.1f a second (%d pixels of scroll in %.1f s)\n", fps, pixels, span / 1e9
     printf "processor per frame: %.2f ms\n", 1000 * ticks / hz / (ns / 1e9) / fps
     printf "memory: peak resident %.1f MiB (now %.1f MiB)\n", peak / 1024, now / 1024 }'
+if ((last_present - first_present > 2)); then
+    sed -n "$((first_present + 1)),${last_present}p" "$presents" |
+        awk 'NR > 1 { print $1 - last } { last = $1 }' | sort -n | awk '
+        { d[NR] = $1 / 1000; sum += $1 / 1000; squares += ($1 / 1000) ^ 2 }
+        END {
+            n = NR; mean = sum / n; sd = sqrt(squares / n - mean * mean)
+            for (i = 1; i <= n; i++) if (d[i] > 1.5 * mean) over++
+            printf "intervals: %d, mean %.0f us (%.2f a second), standard deviation %.0f us\n",
+                n, mean, 1e6 / mean, sd
+            printf "intervals: min %d, median %d, 99%% %d, max %d us; max/mean %.2f; %d above 1.5x the mean\n",
+                d[1], d[int(n / 2) + 1], d[int(n * 0.99)], d[n], d[n] / mean, over
+        }'
+fi

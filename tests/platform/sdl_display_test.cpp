@@ -1,5 +1,5 @@
 // The SDL backend's presenting, on SDL's dummy video driver (a 1024 x 768
-// display kept in memory, drawn by SDL's software renderer): pixels shown in
+// display kept in memory, shown through the window surfaces): pixels shown in
 // a window land at their client position, and the full screen shows its
 // picture scaled with the aspect kept and black bars.
 #include <gtest/gtest.h>
@@ -51,23 +51,19 @@ class SdlDisplay : public ::testing::Test {
     }
     void TearDown() override { ResetWindowSystem(); }
 
-    // What the window shows at x, y of its client area, as ARGB.
+    // What the window shows at x, y of its client area, as ARGB: without a
+    // GPU its surface holds it.
     static uint32_t Shown(WindowHandle window, int x, int y) {
-        SDL_Renderer* renderer = SDL_GetRenderer(sdl::SdlWindowOf(window));
-        if (renderer == nullptr) {
-            ADD_FAILURE() << "the window has no renderer";
+        SDL_Surface* surface = SDL_GetWindowSurface(sdl::SdlWindowOf(window));
+        if (surface == nullptr || x < 0 || y < 0 || x >= surface->w || y >= surface->h) {
+            ADD_FAILURE() << "the window shows nothing at " << x << "," << y;
             return 0;
         }
-        // Read through the whole window, not the full screen's picture area.
-        int logicalWidth = 0, logicalHeight = 0;
-        SDL_RenderGetLogicalSize(renderer, &logicalWidth, &logicalHeight);
-        SDL_RenderSetLogicalSize(renderer, 0, 0);
         uint32_t pixel = 0;
-        SDL_Rect rect{x, y, 1, 1};
-        if (SDL_RenderReadPixels(renderer, &rect, SDL_PIXELFORMAT_ARGB8888, &pixel, 4) != 0) {
-            ADD_FAILURE() << "cannot read pixel " << x << "," << y << ": " << SDL_GetError();
-        }
-        SDL_RenderSetLogicalSize(renderer, logicalWidth, logicalHeight);
+        const uint8_t* at = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch +
+                            x * surface->format->BytesPerPixel;
+        SDL_ConvertPixels(1, 1, surface->format->format, at, surface->pitch,
+                          SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
         return pixel;
     }
 };
@@ -86,7 +82,8 @@ TEST_F(SdlDisplay, ScreensAre32BitRedHigh) {
 TEST_F(SdlDisplay, PixelsLandAtTheirClientPositionAndTheRestStays) {
     WindowHandle window =
         CreateWindow("DisplayTest", "Shown", WS_POPUP | WS_VISIBLE, 0, 100, 80, 64, 40, 0);
-    ASSERT_NE(SDL_GetRenderer(sdl::SdlWindowOf(window)), nullptr);
+    // No GPU here: no renderer, the window's own surface shows the pixels.
+    ASSERT_EQ(SDL_GetRenderer(sdl::SdlWindowOf(window)), nullptr);
 
     Picture first(8, 4, kRed, kBlue);
     backend::ShowInWindow(window, first.Region(), Point{10, 5});

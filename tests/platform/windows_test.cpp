@@ -7,6 +7,7 @@
 
 #include "platform/headless/headless.h"
 #include "platform/system.h"
+#include "platform/window_system.h"  // the desktop's cursor reports
 #include "platform/windows.h"
 
 using namespace platform;
@@ -881,6 +882,62 @@ TEST_F(Windows, TheCursorCountsShowsStaysInItsClipAndTellsTheOutside) {
     EXPECT_EQ(SetCursor(IDC_SIZEALL), IDC_ARROW);
     EXPECT_EQ(SetCursor(IDC_ARROW), IDC_SIZEALL);
     EXPECT_EQ(headless::Cursor().shape, IDC_ARROW);
+}
+
+TEST_F(Windows, TheOutsideHearsOfTheCursorOnlyWhatChanged) {
+    static const Rect clip{100, 100, 740, 500};
+    static const Rect other{100, 100, 741, 500};
+    struct Step {
+        const char* what;
+        void (*step)();
+        int32_t moves, confinements;  // what the outside is told
+    };
+    static const Rect* rect;
+    rect = &clip;
+    const Step steps[] = {
+        {"first move", [] { SetCursorPos(200, 200); }, 1, 0},
+        {"same place", [] { SetCursorPos(200, 200); }, 0, 0},
+        {"elsewhere", [] { SetCursorPos(201, 200); }, 1, 0},
+        {"reported where it is put",
+         [] {
+             DesktopCursorMoved(Point{300, 300});
+             SetCursorPos(300, 300);
+         },
+         0, 0},
+        {"gone off the windows",
+         [] {
+             DesktopCursorLeft();
+             SetCursorPos(300, 300);
+         },
+         1, 0},
+        {"confined", [] { ClipCursor(rect); }, 0, 1},
+        {"same confinement", [] { ClipCursor(rect); }, 0, 0},
+        {"another",
+         [] {
+             rect = &other;
+             ClipCursor(rect);
+         },
+         0, 1},
+        {"freed", [] { ClipCursor(nullptr); }, 0, 1},
+        {"freed again", [] { ClipCursor(nullptr); }, 0, 0},
+        {"confined from outside",
+         [] {
+             SetCursorPos(10, 10);
+             ClipCursor(rect);
+         },
+         2, 1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        headless::CursorView before = headless::Cursor();
+        step.step();
+        EXPECT_EQ(headless::Cursor().moves - before.moves, step.moves);
+        EXPECT_EQ(headless::Cursor().confinements - before.confinements, step.confinements);
+    }
+    Point p{};
+    GetCursorPos(&p);
+    EXPECT_EQ(p.x, 100);  // pulled inside by the last confinement
+    EXPECT_EQ(headless::Cursor().position.x, 100);
 }
 
 TEST_F(Windows, ResetForgetsEverythingWithoutCallingAnyProcedure) {

@@ -47,8 +47,8 @@ TEST_F(PresentTest, WindowedPresentsAreAtLeastOnePeriodApartAndMostlySlept) {
         EXPECT_GT(took, kPeriod);
         EXPECT_LE(took, kPeriod + kMillisecond + 1);
     }
-    // Only the last stretch of each wait is spent watching the counter.
-    EXPECT_GE(headless::SleptMilliseconds() - slept, 3u * 14u);
+    // Every wait is slept, none spent watching the counter.
+    EXPECT_GE(headless::SleptMilliseconds() - slept, 3u * 16u);
     EXPECT_GT(platform::PerformanceCounter() - start, 3 * kPeriod);
     EXPECT_EQ(headless::WindowPresents(), shown + 4);
 
@@ -71,6 +71,31 @@ TEST_F(PresentTest, PacingStartsAfreshAfterANewLimitOrACounterGoingBack) {
     uint64_t took = TimePresent();
     EXPECT_GT(took, kPeriod);
     EXPECT_LE(took, kPeriod + kMillisecond + 1);
+}
+
+TEST_F(PresentTest, ALittleLatenessIsMadeUpByTheNextWaitMoreStartsAfresh) {
+    OpenWindowed();
+    TimePresent();
+    // Each case: how late the present comes past its due moment, and what
+    // the next present then waits.
+    struct Case {
+        uint64_t late;
+        uint64_t nextWait;
+    };
+    const Case cases[] = {
+        {0, kPeriod + 1},
+        {2 * kMillisecond, kPeriod + 1 - 2 * kMillisecond},  // a sleep that ended late
+        {kPeriod - 1, 2},
+        {kPeriod, kPeriod + 1},  // a stall or a long frame: counted from itself
+        {3 * kPeriod, kPeriod + 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.late);
+        uint64_t due = platform::PerformanceCounter() + kPeriod + 1;
+        headless::SetPerformanceCounter(due + c.late);
+        EXPECT_EQ(TimePresent(), 0u);
+        EXPECT_EQ(TimePresent(), c.nextWait);
+    }
 }
 
 TEST_F(PresentTest, CounterPassingAPowerOfTwoAddsNoWait) {

@@ -1,0 +1,195 @@
+// Showing a fresh 640 x 400 picture in a window on a real X display, frame
+// after frame, side by side:
+//
+// - Present/Runtime: the runtime's windowed screen in the game's window, as
+//   the game's frame has it: both event polls, the clear of the back buffer,
+//   PresentFrame with its own pacing (61 a second).
+// - Present/SdlRenderer: a bare SDL2 loop: a streaming ARGB texture written
+//   each frame, copied by SDL's software renderer, whose window framebuffer
+//   is unaccelerated.
+// - Present/SdlWindowSurface: a bare SDL2 loop on the window surface.
+// - Present/XShm: a bare Xlib loop putting the picture through shared
+//   memory, synchronised with the server each frame as SDL does.
+//
+// Each iteration is one frame. Paced (argument 1) the bare loops sleep to an
+// absolute deadline every 1/61 s, so the CPU column is the processor time a
+// frame costs at the game's rate, of the whole process and real time per
+// frame about 16.4 ms; unpaced (argument 0, the runtime's pacing turned off)
+// it is the cost of the showing alone. The processor time of the X server is
+// not counted in any of them. Needs a display: present_bench.sh runs it under
+// a private Xvfb.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "bench/present_xshm.h"  // the bare Xlib loop's window
+
+#include "runtime/core/lifecycle.h"  // StartProgram
+#include "runtime/input/input.h"     // OpenKeyboard, OpenMouse
+#include "runtime/screen/screen.h"   // the windowed screen, PresentFrame
+#include "runtime/screen/sprite.h"   // FillScreen
+#include "runtime/window/window.h"   // OpenWindow, PollWindowEvent
+
+namespace {
+
+constexpr int kWidth = 640, kHeight = 400;
+constexpr int64_t kPeriodNanoseconds = 1000000000 / 61;
+constexpr uint32_t kGameWindowFlags = 0xC80001;  // caption, system menu, centred
+
+// The next frame's colour: each frame a different picture.
+uint32_t Colour(int64_t frame) {
+    return static_cast<uint32_t>(frame * 0x010203) & 0xFFFFFF;
+}
+
+void Fill(void* pixels, int pitch, uint32_t colour) {
+    for (int y = 0; y < kHeight; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
+        std::fill(row, row + kWidth, colour);
+    }
+}
+
+// Sleeps to absolute deadlines one period apart.
+class Pacer {
+  public:
+    explicit Pacer(bool paced) : paced_(paced) { clock_gettime(CLOCK_MONOTONIC, &next_); }
+    void Wait() {
+        if (!paced_) return;
+        next_.tv_nsec += kPeriodNanoseconds;
+        if (next_.tv_nsec >= 1000000000) {
+            next_.tv_nsec -= 1000000000;
+            ++next_.tv_sec;
+        }
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next_, nullptr) != 0) {
+        }
+    }
+
+  private:
+    bool paced_;
+    timespec next_{};
+};
+
+void RuntimePresent(benchmark::State& state) {
+    static bool open = [] {
+        StartProgram();
+        return InitScreenLibrary() != 0 && OpenKeyboard() != 0 && OpenMouse() != 0 &&
+               OpenWindow(0, 0, 0, kWidth, kHeight, "Present Bench", kGameWindowFlags) != 0 &&
+               OpenWindowedScreen(WindowHandleOf(0), 0, 0, kWidth, kHeight, 0, 0, 0) != 0;
+    }();
+    if (!open) {
+        state.SkipWithError("no windowed screen");
+        return;
+    }
+    SetFrameLimit(state.range(0) != 0 ? 60 : 0);
+    int64_t frame = 0;
+    for (auto _ : state) {
+        PollWindowEvent();
+        PresentFrame();
+        FillScreen(Colour(++frame));
+        PollWindowEvent();
+    }
+    SetFrameLimit(60);
+}
+
+bool StartSdlVideo() {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+void SdlRenderer(benchmark::State& state) {
+    if (!StartSdlVideo()) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    SDL_Window* window = SDL_CreateWindow("Bare SDL renderer", 0, 0, kWidth, kHeight, 0);
+    SDL_Renderer* renderer =
+        window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+    SDL_Texture* texture = renderer
+                               ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                   SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight)
+                               : nullptr;
+    if (texture == nullptr) {
+        state.SkipWithError(SDL_GetError());
+    } else {
+        Pacer pacer(state.range(0) != 0);
+        int64_t frame = 0;
+        for (auto _ : state) {
+            SDL_PumpEvents();
+            void* pixels = nullptr;
+            int pitch = 0;
+            SDL_LockTexture(texture, nullptr, &pixels, &pitch);
+            Fill(pixels, pitch, Colour(++frame));
+            SDL_UnlockTexture(texture);
+            pacer.Wait();
+            SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+            SDL_RenderPresent(renderer);
+        }
+    }
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlWindowSurface(benchmark::State& state) {
+    if (!StartSdlVideo()) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    SDL_Window* window = SDL_CreateWindow("Bare SDL surface", 0, 0, kWidth, kHeight, 0);
+    SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (surface == nullptr) {
+        state.SkipWithError(SDL_GetError());
+    } else {
+        Pacer pacer(state.range(0) != 0);
+        int64_t frame = 0;
+        for (auto _ : state) {
+            SDL_PumpEvents();
+            Fill(surface->pixels, surface->pitch, Colour(++frame));
+            pacer.Wait();
+            SDL_UpdateWindowSurface(window);
+        }
+    }
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void XShm(benchmark::State& state) {
+    XShmWindow* window = OpenXShmWindow(kWidth, kHeight);
+    if (window == nullptr) {
+        state.SkipWithError("no display with shared memory");
+        return;
+    }
+    int pitch = 0;
+    void* pixels = XShmPixels(window, &pitch);
+    Pacer pacer(state.range(0) != 0);
+    int64_t frame = 0;
+    for (auto _ : state) {
+        DrainXShmEvents(window);
+        Fill(pixels, pitch, Colour(++frame));
+        pacer.Wait();
+        PutXShm(window);
+    }
+    CloseXShmWindow(window);
+}
+
+void Frames(benchmark::internal::Benchmark* benchmark) {
+    benchmark->ArgName("paced")
+        ->Arg(1)
+        ->Arg(0)
+        ->UseRealTime()
+        ->MeasureProcessCPUTime()
+        ->Unit(benchmark::kMicrosecond)
+        ->MinTime(3.0);
+}
+
+BENCHMARK(RuntimePresent)->Name("Present/Runtime")->Apply(Frames);
+BENCHMARK(SdlRenderer)->Name("Present/SdlRenderer")->Apply(Frames);
+BENCHMARK(SdlWindowSurface)->Name("Present/SdlWindowSurface")->Apply(Frames);
+BENCHMARK(XShm)->Name("Present/XShm")->Apply(Frames);
+
+}  // namespace
+
+BENCHMARK_MAIN();
