@@ -216,59 +216,130 @@ inline void CopyRun(uint8_t* to, const uint8_t* from, size_t n) {
     }
 }
 
-// Lays the runs out for whole rows onto a destination of `pitch`. Sides below
-// 32768 keep every offset within 32 bits; should larger surfaces come, false
-// says they do not fit and the copy works them out itself.
+// A whole sprite's runs are copied class by class, a class holding the runs
+// of a range of byte counts: each of its runs is the same few fixed-size
+// moves, the later ones overlapping the earlier where the run is shorter than
+// they are. So the loop over a class has no branch but its own, however the
+// lengths of the runs vary.
+enum RunClass : uint32_t { kUpTo3, kUpTo8, kUpTo16, kUpTo32, kUpTo64, kUpTo128, kLonger };
+static_assert(kLonger + 1 == kRunClasses);
+
+RunClass ClassOf(uint32_t bytes) {
+    if (bytes <= 3) return kUpTo3;
+    if (bytes <= 8) return kUpTo8;
+    if (bytes <= 16) return kUpTo16;
+    if (bytes <= 32) return kUpTo32;
+    if (bytes <= 64) return kUpTo64;
+    if (bytes <= 128) return kUpTo128;
+    return kLonger;
+}
+
+// Lays the runs out by class for copies of the whole source onto a
+// destination of `pitch`. Sides below 32768 keep every offset within 32 bits;
+// should larger surfaces come, false says they do not fit and the copy works
+// them out itself.
 template <int N>
 bool LayOut(Surface* source, int32_t pitch) {
     RunCache& cache = source->runs;
     if (cache.layoutPitch == pitch) return true;
     if (uint64_t{static_cast<uint32_t>(pitch)} * static_cast<uint32_t>(source->height) > UINT32_MAX)
         return false;
+    uint32_t* first = cache.classFirst;
+    std::fill(first, first + kRunClasses + 1, 0u);
+    for (const OpaqueRun& run : cache.runs) ++first[ClassOf(uint32_t{run.length} * N) + 1];
+    for (uint32_t c = 0; c < kRunClasses; ++c) first[c + 1] += first[c];
+    uint32_t next[kRunClasses];
+    std::copy(first, first + kRunClasses, next);
     cache.layout.resize(cache.runs.size());
-    for (size_t i = 0; i < cache.runs.size(); ++i) {
-        const OpaqueRun& run = cache.runs[i];
-        uint32_t column = uint32_t{run.start} * N;
-        cache.layout[i] = RunCopy{run.row * static_cast<uint32_t>(pitch) + column,
-                                  run.row * static_cast<uint32_t>(source->pitch) + column,
-                                  uint32_t{run.length} * N};
+    for (const OpaqueRun& run : cache.runs) {
+        uint32_t column = uint32_t{run.start} * N, bytes = uint32_t{run.length} * N;
+        cache.layout[next[ClassOf(bytes)]++] =
+            RunCopy{run.row * static_cast<uint32_t>(pitch) + column,
+                    run.row * static_cast<uint32_t>(source->pitch) + column, bytes};
     }
     cache.layoutPitch = pitch;
     return true;
 }
 
+// Each run of [copy, end) as `Moves` moves of S bytes spread evenly from its
+// first byte to its last: with Moves * S at least the run's length and S at
+// most it, they cover it.
+template <size_t S, int Moves>
+void CopyClass(uint8_t* to, const uint8_t* from, const RunCopy* copy, const RunCopy* const end) {
+    for (; copy != end; ++copy) {
+        uint8_t* at = to + copy->to;
+        const uint8_t* source = from + copy->from;
+        const size_t last = copy->bytes - S;
+        Move<S>(at, source);
+        if constexpr (Moves == 4) {
+            Move<S>(at + S, source + S);
+            Move<S>(at + last - S, source + last - S);
+        }
+        Move<S>(at + last, source + last);
+    }
+}
+
+// The whole source, class by class.
+void CopyWhole(uint8_t* to, const Surface* source) {
+    const RunCopy* const layout = source->runs.layout.data();
+    const uint8_t* const from = source->pixels;
+    uint32_t first[kRunClasses + 1];
+    std::copy(source->runs.classFirst, source->runs.classFirst + kRunClasses + 1, first);
+    for (const RunCopy *copy = layout + first[kUpTo3], *end = layout + first[kUpTo3 + 1];
+         copy != end; ++copy) {
+        uint8_t* at = to + copy->to;
+        const uint8_t* source = from + copy->from;
+        at[0] = source[0];
+        at[copy->bytes / 2] = source[copy->bytes / 2];
+        at[copy->bytes - 1] = source[copy->bytes - 1];
+    }
+    CopyClass<4, 2>(to, from, layout + first[kUpTo8], layout + first[kUpTo8 + 1]);
+    CopyClass<8, 2>(to, from, layout + first[kUpTo16], layout + first[kUpTo16 + 1]);
+    CopyClass<16, 2>(to, from, layout + first[kUpTo32], layout + first[kUpTo32 + 1]);
+    CopyClass<32, 2>(to, from, layout + first[kUpTo64], layout + first[kUpTo64 + 1]);
+    CopyClass<32, 4>(to, from, layout + first[kUpTo128], layout + first[kUpTo128 + 1]);
+    for (const RunCopy *copy = layout + first[kLonger], *end = layout + first[kLonger + 1];
+         copy != end; ++copy)
+        CopyRun(to + copy->to, from + copy->from, copy->bytes);
+}
+
 // Copies the runs of the source rectangle's rows to `to`, cutting those that
-// cross its left or right edge. One loop over the runs, none over the rows.
+// cross its left or right edge. One loop over the runs, none over the rows. A
+// run wholly left or right of the rectangle still makes its first move, into
+// a sink: whether a run shows is then no branch, which matters where it is a
+// toss-up (a starfield scrolled under the screen).
 template <int N>
-void CopyRuns(uint8_t* to, int32_t toPitch, Surface* source, const Rect& rect) {
+void CopyCutRuns(uint8_t* to, int32_t toPitch, const Surface* source, const Rect& rect) {
     // Locals throughout: the copies store through bytes, which could alias any
     // field the loop would otherwise read again after each run.
     const size_t toStep = static_cast<size_t>(toPitch),
                  fromStep = static_cast<size_t>(source->pitch);
     const uint8_t* const pixels = source->pixels;
-    const uint32_t first = source->runs.rowFirst[rect.top];
-    const uint32_t last = source->runs.rowFirst[rect.bottom];
     const uint32_t top = static_cast<uint32_t>(rect.top);
     const uint32_t left = static_cast<uint32_t>(rect.left),
                    right = static_cast<uint32_t>(rect.right);
-    if (left == 0 && right == static_cast<uint32_t>(source->width) && LayOut<N>(source, toPitch)) {
-        // Whole rows: each run is two additions and its moves.
-        const size_t above = top * toStep;  // the rows cut off above `to`
-        const RunCopy* copy = source->runs.layout.data() + first;
-        const RunCopy* const end = source->runs.layout.data() + last;
-        for (; copy != end; ++copy)
-            CopyRun(to + (copy->to - above), pixels + copy->from, copy->bytes);
-        return;
-    }
-    const OpaqueRun* run = source->runs.runs.data() + first;
-    const OpaqueRun* const end = source->runs.runs.data() + last;
+    uint8_t sinkTo[N];
+    const uint8_t sinkFrom[N] = {};
+    const OpaqueRun* run = source->runs.runs.data() + source->runs.rowFirst[rect.top];
+    const OpaqueRun* const end = source->runs.runs.data() + source->runs.rowFirst[rect.bottom];
     for (; run != end; ++run) {
         uint32_t start = std::max<uint32_t>(run->start, left);
         uint32_t stop = std::min<uint32_t>(run->start + uint32_t{run->length}, right);
-        if (start >= stop) continue;
-        CopyRun(to + (run->row - top) * toStep + (start - left) * size_t{N},
-                pixels + run->row * fromStep + start * size_t{N}, (stop - start) * size_t{N});
+        bool shows = start < stop;
+        uint8_t* at = shows ? to + (run->row - top) * toStep + (start - left) * size_t{N} : sinkTo;
+        const uint8_t* from = shows ? pixels + run->row * fromStep + start * size_t{N} : sinkFrom;
+        Move<N>(at, from);
+        if (stop > start + 1) CopyRun(at + N, from + N, (stop - start - 1) * size_t{N});
     }
+}
+
+template <int N>
+void CopyRuns(uint8_t* to, int32_t toPitch, Surface* source, const Rect& rect) {
+    if (rect.left == 0 && rect.top == 0 && rect.right == source->width &&
+        rect.bottom == source->height && LayOut<N>(source, toPitch))
+        CopyWhole(to, source);
+    else
+        CopyCutRuns<N>(to, toPitch, source, rect);
 }
 
 // The keyed copy through the source's runs, building them when the source is
