@@ -374,13 +374,31 @@ void KeyedCopy(Surface* destination, int32_t x, int32_t y, Surface* source, cons
                          rect.bottom - rect.top, source->colorKey & mask, mask);
 }
 
-// One row of `width` pixels of N bytes: a fixed-size store each, which the
-// compiler turns into plain (and vectorised) stores.
+// Rows of `width` pixels of N bytes. Narrow ones (the spans of text, the
+// sides of boxes) a pixel at a time; wider ones from a pattern of 48 bytes (a
+// whole number of pixels of any size): fixed-size stores of it, the last one
+// overlapping the one before where the row is not a multiple of it.
 template <int N>
-void FillRow(uint8_t* row, int32_t width, uint32_t value) {
-    uint8_t pixel[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
-                        static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
-    for (int32_t x = 0; x < width; ++x) std::memcpy(row + static_cast<size_t>(x) * N, pixel, N);
+void FillRows(uint8_t* first, int32_t pitch, int32_t width, int32_t height, uint32_t value) {
+    constexpr size_t kPattern = 48;
+    const size_t bytes = static_cast<size_t>(width) * N;
+    uint8_t pattern[kPattern];
+    for (size_t i = 0; i < N; ++i) pattern[i] = static_cast<uint8_t>(value >> (8 * i));
+    if (bytes < kPattern) {
+        for (int32_t y = 0; y < height; ++y) {
+            uint8_t* row = first + static_cast<size_t>(y) * pitch;
+            for (size_t at = 0; at < bytes; at += N) std::memcpy(row + at, pattern, N);
+        }
+        return;
+    }
+    for (size_t n = N; n < kPattern; n *= 2)
+        std::memcpy(pattern + n, pattern, std::min(n, kPattern - n));
+    const size_t last = bytes - kPattern;  // a whole number of pixels
+    for (int32_t y = 0; y < height; ++y) {
+        uint8_t* row = first + static_cast<size_t>(y) * pitch;
+        for (size_t at = 0; at < last; at += kPattern) std::memcpy(row + at, pattern, kPattern);
+        std::memcpy(row + last, pattern, kPattern);
+    }
 }
 
 }  // namespace
@@ -389,21 +407,18 @@ void FillBlock(uint8_t* first, int32_t pitch, int32_t bytesPerPixel, int32_t wid
                uint32_t value) {
     switch (bytesPerPixel) {
         case 1:
-            std::memset(first, static_cast<uint8_t>(value), static_cast<size_t>(width));
+            FillRows<1>(first, pitch, width, height, value);
             break;
         case 2:
-            FillRow<2>(first, width, value);
+            FillRows<2>(first, pitch, width, height, value);
             break;
         case 3:
-            FillRow<3>(first, width, value);
+            FillRows<3>(first, pitch, width, height, value);
             break;
         default:
-            FillRow<4>(first, width, value);
+            FillRows<4>(first, pitch, width, height, value);
             break;
     }
-    size_t rowBytes = static_cast<size_t>(width) * bytesPerPixel;
-    for (int32_t y = 1; y < height; ++y)
-        std::memcpy(first + static_cast<size_t>(y) * pitch, first, rowBytes);
 }
 
 namespace {
