@@ -36,8 +36,9 @@ struct Target {
 };
 
 bool SameFormat(const PixelFormat& a, const PixelFormat& b) {
-    return a.bits == b.bits && a.redMask == b.redMask && a.greenMask == b.greenMask &&
-           a.blueMask == b.blueMask;
+    // Four words without padding: compared as two pairs.
+    static_assert(sizeof(PixelFormat) == 16);
+    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 Rect Whole(const Surface* surface) {
@@ -247,7 +248,11 @@ bool LayOut(Surface* source, int32_t pitch) {
     uint32_t* first = cache.classFirst;
     std::fill(first, first + kRunClasses + 1, 0u);
     for (const OpaqueRun& run : cache.runs) ++first[ClassOf(uint32_t{run.length} * N) + 1];
-    for (uint32_t c = 0; c < kRunClasses; ++c) first[c + 1] += first[c];
+    cache.classesUsed = 0;
+    for (uint32_t c = 0; c < kRunClasses; ++c) {
+        if (first[c + 1] != 0) cache.classesUsed |= 1u << c;
+        first[c + 1] += first[c];
+    }
     uint32_t next[kRunClasses];
     std::copy(first, first + kRunClasses, next);
     cache.layout.resize(cache.runs.size());
@@ -279,28 +284,56 @@ void CopyClass(uint8_t* to, const uint8_t* from, const RunCopy* copy, const RunC
     }
 }
 
-// The whole source, class by class.
-void CopyWhole(uint8_t* to, const Surface* source) {
-    const RunCopy* const layout = source->runs.layout.data();
-    const uint8_t* const from = source->pixels;
-    uint32_t first[kRunClasses + 1];
-    std::copy(source->runs.classFirst, source->runs.classFirst + kRunClasses + 1, first);
-    for (const RunCopy *copy = layout + first[kUpTo3], *end = layout + first[kUpTo3 + 1];
-         copy != end; ++copy) {
+// Runs of 1 to 3 bytes: the first, middle and last byte.
+void CopyShortRuns(uint8_t* to, const uint8_t* from, const RunCopy* copy,
+                   const RunCopy* const end) {
+    for (; copy != end; ++copy) {
         uint8_t* at = to + copy->to;
         const uint8_t* source = from + copy->from;
         at[0] = source[0];
         at[copy->bytes / 2] = source[copy->bytes / 2];
         at[copy->bytes - 1] = source[copy->bytes - 1];
     }
-    CopyClass<4, 2>(to, from, layout + first[kUpTo8], layout + first[kUpTo8 + 1]);
-    CopyClass<8, 2>(to, from, layout + first[kUpTo16], layout + first[kUpTo16 + 1]);
-    CopyClass<16, 2>(to, from, layout + first[kUpTo32], layout + first[kUpTo32 + 1]);
-    CopyClass<32, 2>(to, from, layout + first[kUpTo64], layout + first[kUpTo64 + 1]);
-    CopyClass<32, 4>(to, from, layout + first[kUpTo128], layout + first[kUpTo128 + 1]);
-    for (const RunCopy *copy = layout + first[kLonger], *end = layout + first[kLonger + 1];
-         copy != end; ++copy)
-        CopyRun(to + copy->to, from + copy->from, copy->bytes);
+}
+
+void CopyLongRuns(uint8_t* to, const uint8_t* from, const RunCopy* copy, const RunCopy* const end) {
+    for (; copy != end; ++copy) CopyRun(to + copy->to, from + copy->from, copy->bytes);
+}
+
+// The whole source, class by class, only the classes that have runs. Each
+// class's bounds are read before its loop: its stores could alias them.
+inline __attribute__((always_inline)) void CopyWhole(uint8_t* to, const Surface* source) {
+    const RunCopy* const layout = source->runs.layout.data();
+    const uint32_t* const first = source->runs.classFirst;
+    const uint8_t* const from = source->pixels;
+    for (uint32_t left = source->runs.classesUsed; left != 0; left &= left - 1) {
+        const uint32_t c = static_cast<uint32_t>(__builtin_ctz(left));
+        const RunCopy* const begin = layout + first[c];
+        const RunCopy* const end = layout + first[c + 1];
+        switch (c) {
+            case kUpTo3:
+                CopyShortRuns(to, from, begin, end);
+                break;
+            case kUpTo8:
+                CopyClass<4, 2>(to, from, begin, end);
+                break;
+            case kUpTo16:
+                CopyClass<8, 2>(to, from, begin, end);
+                break;
+            case kUpTo32:
+                CopyClass<16, 2>(to, from, begin, end);
+                break;
+            case kUpTo64:
+                CopyClass<32, 2>(to, from, begin, end);
+                break;
+            case kUpTo128:
+                CopyClass<32, 4>(to, from, begin, end);
+                break;
+            default:
+                CopyLongRuns(to, from, begin, end);
+                break;
+        }
+    }
 }
 
 // Copies the runs of the source rectangle's rows to `to`, cutting those that

@@ -48,6 +48,7 @@ struct RunCache {
     int32_t layoutPitch = 0;  // the destination pitch of `layout`; 0: none
     std::vector<RunCopy> layout;
     uint32_t classFirst[kRunClasses + 1] = {};  // class c: layout[classFirst[c], classFirst[c + 1])
+    uint32_t classesUsed = 0;                   // bit c: class c has runs
 };
 
 struct Surface {
@@ -138,7 +139,11 @@ void DestroySurface(Surface* surface);
 // A fresh version number: unique across every surface of the process, so
 // that a cache keyed on (surface, version) never matches a later surface
 // made at the same address.
-uint32_t NextSurfaceVersion();
+extern uint32_t lastSurfaceVersion;
+inline uint32_t NextSurfaceVersion() {
+    if (++lastSurfaceVersion == 0) ++lastSurfaceVersion;  // 0 never names a state
+    return lastSurfaceVersion;
+}
 inline void SurfaceChanged(Surface* surface) {
     surface->version = NextSurfaceVersion();
 }

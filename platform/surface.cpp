@@ -26,8 +26,6 @@ constexpr size_t kMaxSurfaceBytes = size_t{256} << 20;
 constexpr size_t kAlignment = 64;
 
 std::unordered_set<const Surface*> liveSurfaces;
-uint32_t lastVersion = 0;
-
 int32_t PitchFor(SurfaceKind kind, int32_t width, int32_t bytesPerPixel) {
     int32_t alignment = kind == SurfaceKind::SystemMemory ? 4 : 16;
     int32_t bytes = width * bytesPerPixel;
@@ -49,10 +47,7 @@ bool IsLiveSurfaceLookedUp(const Surface* surface) {
     return true;
 }
 
-uint32_t NextSurfaceVersion() {
-    if (++lastVersion == 0) ++lastVersion;  // 0 never names a state
-    return lastVersion;
-}
+uint32_t lastSurfaceVersion = 0;
 
 int32_t BytesPerPixel(const PixelFormat& format) {
     switch (format.bits) {
