@@ -1,13 +1,15 @@
 # Two commands on a fresh Debian machine:
 #   make run    installs what is missing, builds and starts the game
-#   make test   installs what is missing, builds and runs every test,
-#               plain and under AddressSanitizer + UndefinedBehaviorSanitizer
+#   make test   installs what is missing, builds and runs every test: the
+#               plain pass in the players' build (Release) with GCC, then under
+#               AddressSanitizer + UndefinedBehaviorSanitizer with clang, both
+#               with warnings as errors
 JOBS := $(shell nproc)
 
 .PHONY: run test deps-run deps-test build build-asan unit unit-asan
 
 run: deps-run
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 	cmake --build build -j$(JOBS) --target rockhail
 	./build/game/rockhail
 
@@ -20,14 +22,15 @@ deps-test:
 	tools/install-deps.sh test
 
 build:
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DRH_WERROR=ON
 	cmake --build build -j$(JOBS)
 
 unit: build
 	cd build && ctest --output-on-failure -j$(JOBS)
 
 build-asan:
-	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRH_SANITIZE=ON
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRH_SANITIZE=ON -DRH_WERROR=ON \
+		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 	cmake --build build-asan -j$(JOBS)
 
 unit-asan: build-asan

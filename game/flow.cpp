@@ -171,10 +171,10 @@ Step FramePass() {
     return Step::Continue;
 }
 
-void GameMain() {
-    if (StartGame()) {
-        Step step = Step::Continue;
-        while (step == Step::Continue) step = TitlePass();
-        while (step != Step::End) step = FramePass();
-    }
+bool GameMain() {
+    if (!StartGame()) return false;
+    Step step = Step::Continue;
+    while (step == Step::Continue) step = TitlePass();
+    while (step != Step::End) step = FramePass();
+    return true;
 }

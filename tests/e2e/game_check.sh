@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
-# The game itself on a real display, in three runs of the program.
-# Windowed (the start-up question answered No): the 640x400 window, centred;
-# the title screen (the logo as its picture, five white texts centred, black
-# elsewhere); Return held starts a round: the score and the time at the top
-# corners, the water band in its colour under the sky's clear colour, with dim
-# stars, the ship at x 40; Space held lifts the ship to the top, Left Control
-# held shoots the rocks ahead of it; with the focus away "GAME PAUSED" stands
-# alone on a plain screen, and with the focus back play goes on; Escape ends
-# the program with 0. A second run is closed by the window manager's close
-# request during play, with 0. Full screen (answered Yes): the same title
-# scaled 2:1 into the 1280x1024 desktop between black bars, play shown there
-# too, Escape ends it with 0.
+# The game itself on a real display, in three runs of the program. Each reads
+# the start-up question's box first: its text and its Yes and No buttons.
+# Windowed (No clicked with the mouse): the 640x400 window, centred; the title
+# screen (the logo as its picture, five white texts centred, black elsewhere);
+# Return held starts a round: the score and the time at the top corners, the
+# water band in its colour under the sky's clear colour, with dim stars, the
+# ship at x 40; Space held lifts the ship to the top, Left Control held shoots
+# the rocks ahead of it; with the focus away "GAME PAUSED" stands alone on a
+# plain screen, and with the focus back play goes on; Escape ends the program
+# with 0. A second run (No taken with Escape) is closed by the window
+# manager's close request during play, with 0. Full screen (Yes taken with
+# Return): the same title scaled 2:1 into the 1280x1024 desktop between black
+# bars, play shown there too, Escape ends it with 0.
 # Usage: game_check.sh PATH/rockhail PATH/e2e_request_close [SCREENSHOT_DIR]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -311,10 +312,19 @@ start_game() {
     e2e_on_failure "sed 's/^/  $run run: /' '$out' >&2"
 }
 
+# The start-up question, read from its box (its text, Yes and No, the focus on
+# Yes), answered with a key or with a click on a button ("click INDEX").
 answer() {
-    local box
+    local box focus
     box=$(e2e_wait_window "$question")
-    e2e_key "$box" "$1"
+    focus=$(e2e_check_box "$box" "$work" "Do you want to switch to full screen mode?" Yes No)
+    [ "$focus" = 0 ] || e2e_fail "the question's focus is on button $focus, not on Yes"
+    [ -z "$shots" ] || cp "$work/box.png" "$shots/question.png"
+    if [ "$1" = click ]; then
+        e2e_click_box "$box" "$work" "$2"
+    else
+        e2e_key "$box" "$1"
+    fi
     e2e_wait_gone "$question"
 }
 
@@ -352,7 +362,7 @@ windowed_window() {
 windowed_run() {
     e2e_start_xvfb 1280x1024
     start_game windowed
-    answer Escape
+    answer click 1
     local window
     window=$(windowed_window)
     view="window $window"
@@ -383,7 +393,7 @@ windowed_run() {
 
     end_with_escape
     e2e_wait_gone "$title"
-    echo "windowed: window $title 640x400 centred, title screen, play with HUD, water and ship at y $y0 rising," \
+    echo "windowed: No clicked, window $title 640x400 centred, title screen, play with HUD, water and ship at y $y0 rising," \
         "thrust to the top, a rock in reach at $(cat "$work/target") shot, paused and resumed, Escape ended it with 0"
 }
 
