@@ -22,7 +22,14 @@
 //   with SDL_SetSurfaceAlphaMod. SDL weighs by alpha, so its copy of the
 //   sprite has alpha 255 where ours is solid and 0 where it is black: the
 //   same pixels left out.
-// - Collision: CheckSpritePixelCollision against the plain scan below.
+// - Collision: CheckSpritePixelCollision against the plain scan below and
+//   against a bare bitmask test (the anchor: one bit per pixel, a 64-bit word
+//   per row of each 64-column strip, masks made before the timing), on the
+//   ship and a rock placed for a hit, for the near miss whose rectangles
+//   overlap most, apart, and on a random mix of placements of the ship and
+//   the ten rock frames (the rock's corner anywhere from which its rectangle
+//   overlaps the ship's or comes within 8 pixels of it). Every side must give
+//   the same answers.
 // - Frame: the game's per-frame pattern for the ship: a collision test and
 //   then its drawing; the collision reads the ship's pixels between drawings.
 // - Load: LoadSpriteFromMemory of a BMP and a PNG asset against
@@ -58,7 +65,8 @@ constexpr uint32_t kBackground = 0x00203050;
 // Sprite numbers, as the game loads them.
 constexpr intptr_t kShip = 0;
 constexpr intptr_t kStarfield = 1;
-constexpr intptr_t kRock = 2;
+constexpr intptr_t kRock = 2;  // the first of ten frames
+constexpr int32_t kRockFrames = 10;
 constexpr intptr_t kExplosion = 12;
 constexpr intptr_t kFifty = 16;
 constexpr intptr_t kDot = 30;     // one opaque pixel: what a call costs besides its copying
@@ -79,7 +87,9 @@ struct World {
     bool ready = false;
     std::string failure;
     SDL_Surface* target = nullptr;
-    Pair ship, starfield, rock, explosion, fifty, dot;
+    Pair ship, starfield, explosion, fifty, dot;
+    Pair rocks[kRockFrames];
+    const Pair& rock = rocks[0];
 };
 
 World world;
@@ -185,19 +195,26 @@ void SetUpWorld() {
         return;
     }
     RegisterPngDecoder();
-    if (!Load(kShip, kAssetShip) || !Load(kRock, kAssetFirstRock) ||
-        !Load(kExplosion, kAssetFirstExplosion) || !Load(kFifty, kAssetFifty) || !MakeStarfield() ||
-        !MakeDot()) {
+    bool rocks = true;
+    for (int32_t frame = 0; frame < kRockFrames; ++frame)
+        rocks = rocks && Load(kRock + frame, kAssetFirstRock + frame);
+    if (!Load(kShip, kAssetShip) || !rocks || !Load(kExplosion, kAssetFirstExplosion) ||
+        !Load(kFifty, kAssetFifty) || !MakeStarfield() || !MakeDot()) {
         world.failure = "the sprites did not load";
         return;
     }
     world.target = NewSurface(kScreenWidth, kScreenHeight);
     if (!world.target || !MakePair(kShip, &world.ship) || !MakePair(kStarfield, &world.starfield) ||
-        !MakePair(kRock, &world.rock) || !MakePair(kExplosion, &world.explosion) ||
-        !MakePair(kFifty, &world.fifty) || !MakePair(kDot, &world.dot)) {
+        !MakePair(kExplosion, &world.explosion) || !MakePair(kFifty, &world.fifty) ||
+        !MakePair(kDot, &world.dot)) {
         world.failure = "no SDL surfaces";
         return;
     }
+    for (int32_t frame = 0; frame < kRockFrames; ++frame)
+        if (!MakePair(kRock + frame, &world.rocks[frame])) {
+            world.failure = "no SDL surfaces";
+            return;
+        }
     world.ready = true;
 }
 
@@ -208,9 +225,9 @@ void FreePair(Pair* pair) {
 }
 
 void TearDownWorld() {
-    for (Pair* pair :
-         {&world.ship, &world.starfield, &world.rock, &world.explosion, &world.fifty, &world.dot})
+    for (Pair* pair : {&world.ship, &world.starfield, &world.explosion, &world.fifty, &world.dot})
         FreePair(pair);
+    for (Pair& pair : world.rocks) FreePair(&pair);
     SDL_FreeSurface(world.target);
     EndProgram();
     EndProcessHeaps();
@@ -321,72 +338,173 @@ bool PlainCollision(const SDL_Surface* a, int32_t x1, int32_t y1, const SDL_Surf
     return false;
 }
 
+// The anchor: a mask per sprite with one bit per pixel (bit i of a word is
+// column 64 * strip + i), the words strip after strip, a row each.
+struct BitMask {
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t strips = 0;
+    std::vector<uint64_t> words;
+};
+
+BitMask MaskOf(const SDL_Surface* surface) {
+    BitMask mask{surface->w, surface->h, (surface->w + 63) / 64, {}};
+    mask.words.assign(static_cast<size_t>(mask.strips) * mask.height, 0);
+    for (int32_t y = 0; y < mask.height; ++y) {
+        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
+                                                      static_cast<size_t>(y) * surface->pitch);
+        for (int32_t x = 0; x < mask.width; ++x)
+            if (row[x] & 0xFFFFFF)
+                mask.words[static_cast<size_t>(x / 64) * mask.height + y] |= uint64_t{1}
+                                                                             << (x % 64);
+    }
+    return mask;
+}
+
+// 64 bits of a row of the mask from column `at` on; columns outside are 0.
+uint64_t BitsFrom(const BitMask& mask, int32_t row, int32_t at) {
+    int32_t strip = at >= 0 ? at / 64 : -1;
+    int32_t shift = at - strip * 64;
+    uint64_t low = strip >= 0 ? mask.words[static_cast<size_t>(strip) * mask.height + row] : 0;
+    uint64_t high = strip + 1 < mask.strips
+                        ? mask.words[static_cast<size_t>(strip + 1) * mask.height + row]
+                        : 0;
+    return shift ? (low >> shift) | (high << (64 - shift)) : low;
+}
+
+// Rectangles first; then for each strip of the first mask that the overlap
+// reaches, each row: the second mask's bits under it, shifted into place, AND.
+bool MaskCollision(const BitMask& a, int32_t x1, int32_t y1, const BitMask& b, int32_t x2,
+                   int32_t y2) {
+    if (x2 >= x1 + a.width || x2 + b.width <= x1 || y2 + b.height <= y1 || y2 >= y1 + a.height)
+        return false;
+    int32_t left = std::max(x1, x2) - x1, right = std::min(x1 + a.width, x2 + b.width) - x1;
+    int32_t top = std::max(y1, y2), bottom = std::min(y1 + a.height, y2 + b.height);
+    for (int32_t strip = left / 64; strip <= (right - 1) / 64; ++strip) {
+        int32_t at = x1 + 64 * strip - x2;
+        for (int32_t y = top; y < bottom; ++y)
+            if (a.words[static_cast<size_t>(strip) * a.height + (y - y1)] & BitsFrom(b, y - y2, at))
+                return true;
+    }
+    return false;
+}
+
 struct Placement {
+    int32_t frame;   // of the rock
     int32_t x2, y2;  // the rock's position; the ship stays at kShipX, kShipY
 };
 constexpr int32_t kShipX = 40, kShipY = 189;
+constexpr int32_t kMixPlacements = 4096;
+constexpr int32_t kMixReach = 8;
 
-// The rock's positions for the three collision cases: a hit with the sprites
-// well into each other, the near miss whose rectangles overlap most without a
-// hit, and apart (the rectangles do not meet).
-bool FindPlacements(Placement* hit, Placement* nearMiss, Placement* apart) {
+// The rock's positions for the collision cases: a hit with the sprites well
+// into each other, the near miss whose rectangles overlap most without a hit,
+// apart (the rectangles do not meet), and the random mix.
+enum class Contact { Hit, NearMiss, Apart, Mix };
+
+std::vector<Placement> PlacementsFor(Contact contact) {
     const SDL_Surface* ship = world.ship.plain;
     const SDL_Surface* rock = world.rock.plain;
-    *hit = Placement{kShipX + (ship->w - rock->w) / 2, kShipY + (ship->h - rock->h) / 2};
-    *apart = Placement{kShipX + 200, kShipY};
-    int64_t best = -1;
-    for (int32_t y2 = kShipY - rock->h + 1; y2 < kShipY + ship->h; ++y2)
-        for (int32_t x2 = kShipX - rock->w + 1; x2 < kShipX + ship->w; ++x2) {
-            if (PlainCollision(ship, kShipX, kShipY, rock, x2, y2)) continue;
-            int64_t area =
-                int64_t{std::min(kShipX + ship->w, x2 + rock->w) - std::max(kShipX, x2)} *
-                (std::min(kShipY + ship->h, y2 + rock->h) - std::max(kShipY, y2));
-            if (area > best) {
-                best = area;
-                *nearMiss = Placement{x2, y2};
+    if (contact == Contact::Hit)
+        return {{0, kShipX + (ship->w - rock->w) / 2, kShipY + (ship->h - rock->h) / 2}};
+    if (contact == Contact::Apart) return {{0, kShipX + 200, kShipY}};
+    if (contact == Contact::NearMiss) {
+        Placement nearMiss{0, 0, 0};
+        int64_t best = -1;
+        for (int32_t y2 = kShipY - rock->h + 1; y2 < kShipY + ship->h; ++y2)
+            for (int32_t x2 = kShipX - rock->w + 1; x2 < kShipX + ship->w; ++x2) {
+                if (PlainCollision(ship, kShipX, kShipY, rock, x2, y2)) continue;
+                int64_t area =
+                    int64_t{std::min(kShipX + ship->w, x2 + rock->w) - std::max(kShipX, x2)} *
+                    (std::min(kShipY + ship->h, y2 + rock->h) - std::max(kShipY, y2));
+                if (area > best) {
+                    best = area;
+                    nearMiss = Placement{0, x2, y2};
+                }
             }
-        }
-    return best > 0 && PlainCollision(ship, kShipX, kShipY, rock, hit->x2, hit->y2);
+        return {nearMiss};
+    }
+    std::mt19937 random(7);
+    std::vector<Placement> mix;
+    for (int32_t i = 0; i < kMixPlacements; ++i) {
+        int32_t frame = static_cast<int32_t>(random() % kRockFrames);
+        const SDL_Surface* r = world.rocks[frame].plain;
+        int32_t xs = ship->w + r->w - 1 + 2 * kMixReach, ys = ship->h + r->h - 1 + 2 * kMixReach;
+        mix.push_back(
+            Placement{frame, kShipX - kMixReach - r->w + 1 + static_cast<int32_t>(random() % xs),
+                      kShipY - kMixReach - r->h + 1 + static_cast<int32_t>(random() % ys)});
+    }
+    return mix;
 }
 
-enum class Contact { Hit, NearMiss, Apart };
+bool PlainAt(const Placement& at) {
+    return PlainCollision(world.ship.plain, kShipX, kShipY, world.rocks[at.frame].plain, at.x2,
+                          at.y2);
+}
 
-Placement PlacementFor(Contact contact) {
-    Placement hit{}, nearMiss{}, apart{};
-    FindPlacements(&hit, &nearMiss, &apart);
-    return contact == Contact::Hit ? hit : contact == Contact::NearMiss ? nearMiss : apart;
+int32_t OursAt(const Placement& at) {
+    return CheckSpritePixelCollision(kShip, kShipX, kShipY, kRock + at.frame, at.x2, at.y2);
+}
+
+struct Masks {
+    BitMask ship;
+    BitMask rocks[kRockFrames];
+};
+
+const Masks& TheMasks() {
+    static const Masks masks = [] {
+        Masks made;
+        made.ship = MaskOf(world.ship.plain);
+        for (int32_t frame = 0; frame < kRockFrames; ++frame)
+            made.rocks[frame] = MaskOf(world.rocks[frame].plain);
+        return made;
+    }();
+    return masks;
+}
+
+bool BitmaskAt(const Masks& masks, const Placement& at) {
+    return MaskCollision(masks.ship, kShipX, kShipY, masks.rocks[at.frame], at.x2, at.y2);
+}
+
+// Runs `test` over the placements, one a time, round and round; first checks
+// that it answers as the plain scan everywhere.
+template <typename Test>
+void Collisions(benchmark::State& state, Contact contact, Test test) {
+    if (!Ready(state)) return;
+    const std::vector<Placement> placements = PlacementsFor(contact);
+    for (const Placement& at : placements)
+        if (static_cast<bool>(test(at)) != PlainAt(at)) {
+            state.SkipWithError("an answer differs from the plain scan's");
+            return;
+        }
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(test(placements[i]));
+        if (++i == placements.size()) i = 0;
+    }
 }
 
 void CollisionOurs(benchmark::State& state, Contact contact) {
-    if (!Ready(state)) return;
-    Placement at = PlacementFor(contact);
-    int32_t expected =
-        PlainCollision(world.ship.plain, kShipX, kShipY, world.rock.plain, at.x2, at.y2);
-    if (CheckSpritePixelCollision(kShip, kShipX, kShipY, kRock, at.x2, at.y2) != expected) {
-        state.SkipWithError("our answer differs from the plain scan's");
-        return;
-    }
-    for (auto _ : state)
-        benchmark::DoNotOptimize(
-            CheckSpritePixelCollision(kShip, kShipX, kShipY, kRock, at.x2, at.y2));
+    Collisions(state, contact, OursAt);
 }
 
 void CollisionPlain(benchmark::State& state, Contact contact) {
+    Collisions(state, contact, PlainAt);
+}
+
+void CollisionBitmask(benchmark::State& state, Contact contact) {
     if (!Ready(state)) return;
-    Placement at = PlacementFor(contact);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(
-            PlainCollision(world.ship.plain, kShipX, kShipY, world.rock.plain, at.x2, at.y2));
+    const Masks& masks = TheMasks();
+    Collisions(state, contact, [&](const Placement& at) { return BitmaskAt(masks, at); });
 }
 
 // ---- The ship's frame: a collision test, then the drawing ----
 
 void FrameOurs(benchmark::State& state) {
     if (!Ready(state)) return;
-    Placement at = PlacementFor(Contact::NearMiss);
+    const Placement at = PlacementsFor(Contact::NearMiss)[0];
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            CheckSpritePixelCollision(kShip, kShipX, kShipY, kRock, at.x2, at.y2));
+        benchmark::DoNotOptimize(OursAt(at));
         DrawSpriteTransparent(kShip, kShipX, kShipY);
         benchmark::ClobberMemory();
     }
@@ -394,10 +512,9 @@ void FrameOurs(benchmark::State& state) {
 
 void FrameSdl(benchmark::State& state) {
     if (!Ready(state)) return;
-    Placement at = PlacementFor(Contact::NearMiss);
+    const Placement at = PlacementsFor(Contact::NearMiss)[0];
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            PlainCollision(world.ship.plain, kShipX, kShipY, world.rock.plain, at.x2, at.y2));
+        benchmark::DoNotOptimize(PlainAt(at));
         Blit(world.ship.keyed, kShipX, kShipY);
         benchmark::ClobberMemory();
     }
@@ -544,12 +661,15 @@ void RegisterAll() {
         const char* name;
         Contact contact;
     };
-    const CollisionCase collisions[] = {
-        {"Hit", Contact::Hit}, {"NearMiss", Contact::NearMiss}, {"Apart", Contact::Apart}};
+    const CollisionCase collisions[] = {{"Hit", Contact::Hit},
+                                        {"NearMiss", Contact::NearMiss},
+                                        {"Apart", Contact::Apart},
+                                        {"Mix", Contact::Mix}};
     for (const CollisionCase& c : collisions) {
         std::string name = std::string("Collision/ShipRock") + c.name;
         benchmark::RegisterBenchmark((name + "/Ours").c_str(), CollisionOurs, c.contact);
         benchmark::RegisterBenchmark((name + "/Plain").c_str(), CollisionPlain, c.contact);
+        benchmark::RegisterBenchmark((name + "/Bitmask").c_str(), CollisionBitmask, c.contact);
     }
     benchmark::RegisterBenchmark("Frame/ShipCollideThenDraw/Ours", FrameOurs);
     benchmark::RegisterBenchmark("Frame/ShipCollideThenDraw/SDL", FrameSdl);

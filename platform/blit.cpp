@@ -36,8 +36,9 @@ struct Target {
 };
 
 bool SameFormat(const PixelFormat& a, const PixelFormat& b) {
-    return a.bits == b.bits && a.redMask == b.redMask && a.greenMask == b.greenMask &&
-           a.blueMask == b.blueMask;
+    // Four words without padding: compared as two pairs.
+    static_assert(sizeof(PixelFormat) == 16);
+    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 Rect Whole(const Surface* surface) {
@@ -216,59 +217,162 @@ inline void CopyRun(uint8_t* to, const uint8_t* from, size_t n) {
     }
 }
 
-// Lays the runs out for whole rows onto a destination of `pitch`. Sides below
-// 32768 keep every offset within 32 bits; should larger surfaces come, false
-// says they do not fit and the copy works them out itself.
+// A whole sprite's runs are copied class by class, a class holding the runs
+// of a range of byte counts: each of its runs is the same few fixed-size
+// moves, the later ones overlapping the earlier where the run is shorter than
+// they are. So the loop over a class has no branch but its own, however the
+// lengths of the runs vary.
+enum RunClass : uint32_t { kUpTo3, kUpTo8, kUpTo16, kUpTo32, kUpTo64, kUpTo128, kLonger };
+static_assert(kLonger + 1 == kRunClasses);
+
+RunClass ClassOf(uint32_t bytes) {
+    if (bytes <= 3) return kUpTo3;
+    if (bytes <= 8) return kUpTo8;
+    if (bytes <= 16) return kUpTo16;
+    if (bytes <= 32) return kUpTo32;
+    if (bytes <= 64) return kUpTo64;
+    if (bytes <= 128) return kUpTo128;
+    return kLonger;
+}
+
+// Lays the runs out by class for copies of the whole source onto a
+// destination of `pitch`. Sides below 32768 keep every offset within 32 bits;
+// should larger surfaces come, false says they do not fit and the copy works
+// them out itself.
 template <int N>
 bool LayOut(Surface* source, int32_t pitch) {
     RunCache& cache = source->runs;
     if (cache.layoutPitch == pitch) return true;
     if (uint64_t{static_cast<uint32_t>(pitch)} * static_cast<uint32_t>(source->height) > UINT32_MAX)
         return false;
+    uint32_t* first = cache.classFirst;
+    std::fill(first, first + kRunClasses + 1, 0u);
+    for (const OpaqueRun& run : cache.runs) ++first[ClassOf(uint32_t{run.length} * N) + 1];
+    cache.classesUsed = 0;
+    for (uint32_t c = 0; c < kRunClasses; ++c) {
+        if (first[c + 1] != 0) cache.classesUsed |= 1u << c;
+        first[c + 1] += first[c];
+    }
+    uint32_t next[kRunClasses];
+    std::copy(first, first + kRunClasses, next);
     cache.layout.resize(cache.runs.size());
-    for (size_t i = 0; i < cache.runs.size(); ++i) {
-        const OpaqueRun& run = cache.runs[i];
-        uint32_t column = uint32_t{run.start} * N;
-        cache.layout[i] = RunCopy{run.row * static_cast<uint32_t>(pitch) + column,
-                                  run.row * static_cast<uint32_t>(source->pitch) + column,
-                                  uint32_t{run.length} * N};
+    for (const OpaqueRun& run : cache.runs) {
+        uint32_t column = uint32_t{run.start} * N, bytes = uint32_t{run.length} * N;
+        cache.layout[next[ClassOf(bytes)]++] =
+            RunCopy{run.row * static_cast<uint32_t>(pitch) + column,
+                    run.row * static_cast<uint32_t>(source->pitch) + column, bytes};
     }
     cache.layoutPitch = pitch;
     return true;
 }
 
+// Each run of [copy, end) as `Moves` moves of S bytes spread evenly from its
+// first byte to its last: with Moves * S at least the run's length and S at
+// most it, they cover it.
+template <size_t S, int Moves>
+void CopyClass(uint8_t* to, const uint8_t* from, const RunCopy* copy, const RunCopy* const end) {
+    for (; copy != end; ++copy) {
+        uint8_t* at = to + copy->to;
+        const uint8_t* source = from + copy->from;
+        const size_t last = copy->bytes - S;
+        Move<S>(at, source);
+        if constexpr (Moves == 4) {
+            Move<S>(at + S, source + S);
+            Move<S>(at + last - S, source + last - S);
+        }
+        Move<S>(at + last, source + last);
+    }
+}
+
+// Runs of 1 to 3 bytes: the first, middle and last byte.
+void CopyShortRuns(uint8_t* to, const uint8_t* from, const RunCopy* copy,
+                   const RunCopy* const end) {
+    for (; copy != end; ++copy) {
+        uint8_t* at = to + copy->to;
+        const uint8_t* source = from + copy->from;
+        at[0] = source[0];
+        at[copy->bytes / 2] = source[copy->bytes / 2];
+        at[copy->bytes - 1] = source[copy->bytes - 1];
+    }
+}
+
+void CopyLongRuns(uint8_t* to, const uint8_t* from, const RunCopy* copy, const RunCopy* const end) {
+    for (; copy != end; ++copy) CopyRun(to + copy->to, from + copy->from, copy->bytes);
+}
+
+// The whole source, class by class, only the classes that have runs. Each
+// class's bounds are read before its loop: its stores could alias them.
+inline __attribute__((always_inline)) void CopyWhole(uint8_t* to, const Surface* source) {
+    const RunCopy* const layout = source->runs.layout.data();
+    const uint32_t* const first = source->runs.classFirst;
+    const uint8_t* const from = source->pixels;
+    for (uint32_t left = source->runs.classesUsed; left != 0; left &= left - 1) {
+        const uint32_t c = static_cast<uint32_t>(__builtin_ctz(left));
+        const RunCopy* const begin = layout + first[c];
+        const RunCopy* const end = layout + first[c + 1];
+        switch (c) {
+            case kUpTo3:
+                CopyShortRuns(to, from, begin, end);
+                break;
+            case kUpTo8:
+                CopyClass<4, 2>(to, from, begin, end);
+                break;
+            case kUpTo16:
+                CopyClass<8, 2>(to, from, begin, end);
+                break;
+            case kUpTo32:
+                CopyClass<16, 2>(to, from, begin, end);
+                break;
+            case kUpTo64:
+                CopyClass<32, 2>(to, from, begin, end);
+                break;
+            case kUpTo128:
+                CopyClass<32, 4>(to, from, begin, end);
+                break;
+            default:
+                CopyLongRuns(to, from, begin, end);
+                break;
+        }
+    }
+}
+
 // Copies the runs of the source rectangle's rows to `to`, cutting those that
-// cross its left or right edge. One loop over the runs, none over the rows.
+// cross its left or right edge. One loop over the runs, none over the rows. A
+// run wholly left or right of the rectangle still makes its first move, into
+// a sink: whether a run shows is then no branch, which matters where it is a
+// toss-up (a starfield scrolled under the screen).
 template <int N>
-void CopyRuns(uint8_t* to, int32_t toPitch, Surface* source, const Rect& rect) {
+void CopyCutRuns(uint8_t* to, int32_t toPitch, const Surface* source, const Rect& rect) {
     // Locals throughout: the copies store through bytes, which could alias any
     // field the loop would otherwise read again after each run.
     const size_t toStep = static_cast<size_t>(toPitch),
                  fromStep = static_cast<size_t>(source->pitch);
     const uint8_t* const pixels = source->pixels;
-    const uint32_t first = source->runs.rowFirst[rect.top];
-    const uint32_t last = source->runs.rowFirst[rect.bottom];
     const uint32_t top = static_cast<uint32_t>(rect.top);
     const uint32_t left = static_cast<uint32_t>(rect.left),
                    right = static_cast<uint32_t>(rect.right);
-    if (left == 0 && right == static_cast<uint32_t>(source->width) && LayOut<N>(source, toPitch)) {
-        // Whole rows: each run is two additions and its moves.
-        const size_t above = top * toStep;  // the rows cut off above `to`
-        const RunCopy* copy = source->runs.layout.data() + first;
-        const RunCopy* const end = source->runs.layout.data() + last;
-        for (; copy != end; ++copy)
-            CopyRun(to + (copy->to - above), pixels + copy->from, copy->bytes);
-        return;
-    }
-    const OpaqueRun* run = source->runs.runs.data() + first;
-    const OpaqueRun* const end = source->runs.runs.data() + last;
+    uint8_t sinkTo[N];
+    const uint8_t sinkFrom[N] = {};
+    const OpaqueRun* run = source->runs.runs.data() + source->runs.rowFirst[rect.top];
+    const OpaqueRun* const end = source->runs.runs.data() + source->runs.rowFirst[rect.bottom];
     for (; run != end; ++run) {
         uint32_t start = std::max<uint32_t>(run->start, left);
         uint32_t stop = std::min<uint32_t>(run->start + uint32_t{run->length}, right);
-        if (start >= stop) continue;
-        CopyRun(to + (run->row - top) * toStep + (start - left) * size_t{N},
-                pixels + run->row * fromStep + start * size_t{N}, (stop - start) * size_t{N});
+        bool shows = start < stop;
+        uint8_t* at = shows ? to + (run->row - top) * toStep + (start - left) * size_t{N} : sinkTo;
+        const uint8_t* from = shows ? pixels + run->row * fromStep + start * size_t{N} : sinkFrom;
+        Move<N>(at, from);
+        if (stop > start + 1) CopyRun(at + N, from + N, (stop - start - 1) * size_t{N});
     }
+}
+
+template <int N>
+void CopyRuns(uint8_t* to, int32_t toPitch, Surface* source, const Rect& rect) {
+    if (rect.left == 0 && rect.top == 0 && rect.right == source->width &&
+        rect.bottom == source->height && LayOut<N>(source, toPitch))
+        CopyWhole(to, source);
+    else
+        CopyCutRuns<N>(to, toPitch, source, rect);
 }
 
 // The keyed copy through the source's runs, building them when the source is
@@ -303,13 +407,31 @@ void KeyedCopy(Surface* destination, int32_t x, int32_t y, Surface* source, cons
                          rect.bottom - rect.top, source->colorKey & mask, mask);
 }
 
-// One row of `width` pixels of N bytes: a fixed-size store each, which the
-// compiler turns into plain (and vectorised) stores.
+// Rows of `width` pixels of N bytes. Narrow ones (the spans of text, the
+// sides of boxes) a pixel at a time; wider ones from a pattern of 48 bytes (a
+// whole number of pixels of any size): fixed-size stores of it, the last one
+// overlapping the one before where the row is not a multiple of it.
 template <int N>
-void FillRow(uint8_t* row, int32_t width, uint32_t value) {
-    uint8_t pixel[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
-                        static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
-    for (int32_t x = 0; x < width; ++x) std::memcpy(row + static_cast<size_t>(x) * N, pixel, N);
+void FillRows(uint8_t* first, int32_t pitch, int32_t width, int32_t height, uint32_t value) {
+    constexpr size_t kPattern = 48;
+    const size_t bytes = static_cast<size_t>(width) * N;
+    uint8_t pattern[kPattern];
+    for (size_t i = 0; i < N; ++i) pattern[i] = static_cast<uint8_t>(value >> (8 * i));
+    if (bytes < kPattern) {
+        for (int32_t y = 0; y < height; ++y) {
+            uint8_t* row = first + static_cast<size_t>(y) * pitch;
+            for (size_t at = 0; at < bytes; at += N) std::memcpy(row + at, pattern, N);
+        }
+        return;
+    }
+    for (size_t n = N; n < kPattern; n *= 2)
+        std::memcpy(pattern + n, pattern, std::min(n, kPattern - n));
+    const size_t last = bytes - kPattern;  // a whole number of pixels
+    for (int32_t y = 0; y < height; ++y) {
+        uint8_t* row = first + static_cast<size_t>(y) * pitch;
+        for (size_t at = 0; at < last; at += kPattern) std::memcpy(row + at, pattern, kPattern);
+        std::memcpy(row + last, pattern, kPattern);
+    }
 }
 
 }  // namespace
@@ -318,21 +440,18 @@ void FillBlock(uint8_t* first, int32_t pitch, int32_t bytesPerPixel, int32_t wid
                uint32_t value) {
     switch (bytesPerPixel) {
         case 1:
-            std::memset(first, static_cast<uint8_t>(value), static_cast<size_t>(width));
+            FillRows<1>(first, pitch, width, height, value);
             break;
         case 2:
-            FillRow<2>(first, width, value);
+            FillRows<2>(first, pitch, width, height, value);
             break;
         case 3:
-            FillRow<3>(first, width, value);
+            FillRows<3>(first, pitch, width, height, value);
             break;
         default:
-            FillRow<4>(first, width, value);
+            FillRows<4>(first, pitch, width, height, value);
             break;
     }
-    size_t rowBytes = static_cast<size_t>(width) * bytesPerPixel;
-    for (int32_t y = 1; y < height; ++y)
-        std::memcpy(first + static_cast<size_t>(y) * pitch, first, rowBytes);
 }
 
 namespace {

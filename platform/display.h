@@ -151,4 +151,18 @@ PixelFormat SurfaceFormat(const Surface* surface);
 // Lets callers keep precomputed forms of a surface and know when to rebuild.
 uint32_t SurfaceVersion(const Surface* surface);
 
+// In one call, what a caller that keeps a precomputed form of a surface's
+// pixels checks before each use: its size, depth, version and source colour
+// key (0 without one). The answer is the one Lock would give now: DD_OK, or
+// the reason a lock would be refused (the state is filled for any live
+// surface).
+struct SurfaceState {
+    int32_t width;
+    int32_t height;
+    uint32_t bits;
+    uint32_t version;
+    uint32_t colorKey;
+};
+DisplayResult GetSurfaceState(const Surface* surface, SurfaceState* state);
+
 }  // namespace platform

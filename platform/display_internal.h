@@ -7,6 +7,7 @@
 // of a stray memory access. Depends on: display.h, windows.h.
 #pragma once
 
+#include <cstddef>  // size_t
 #include <cstdint>
 #include <vector>
 
@@ -27,14 +28,16 @@ struct OpaqueRun {
     uint16_t start;
     uint16_t length;
 };
-// The same runs laid out for copies of whole rows onto a destination of one
-// pitch: byte offsets from the source's first pixel and from where its first
-// pixel lands, and the byte count.
+// The same runs laid out for copies of the whole surface onto a destination
+// of one pitch, grouped by their length in bytes (blit.cpp's classes): byte
+// offsets from the source's first pixel and from where its first pixel lands,
+// and the byte count.
 struct RunCopy {
     uint32_t to;
     uint32_t from;
     uint32_t bytes;
 };
+constexpr uint32_t kRunClasses = 7;
 struct RunCache {
     bool built = false;
     uint32_t version = 0;      // the surface version the runs describe
@@ -44,6 +47,8 @@ struct RunCache {
     std::vector<OpaqueRun> runs;
     int32_t layoutPitch = 0;  // the destination pitch of `layout`; 0: none
     std::vector<RunCopy> layout;
+    uint32_t classFirst[kRunClasses + 1] = {};  // class c: layout[classFirst[c], classFirst[c + 1])
+    uint32_t classesUsed = 0;                   // bit c: class c has runs
 };
 
 struct Surface {
@@ -88,7 +93,39 @@ struct DisplayDevice {
 // ---- The registry of live handles ----
 
 bool IsLiveDevice(const DisplayDevice* device);
-bool IsLiveSurface(const Surface* surface);
+
+// Surfaces found live since the last one went away (surface.cpp). Copies
+// name the same few surfaces every frame; this spares them the look-up in
+// the registry. Any surface going away moves the epoch on, which empties
+// every slot at once. Two slots per surface address, so that two busy
+// surfaces seldom push each other out.
+struct RecentlyLive {
+    const Surface* surface;
+    uint64_t epoch;
+};
+constexpr int kRecentBits = 6;
+constexpr size_t kRecentSlots = size_t{1} << kRecentBits;
+extern RecentlyLive recentlyLive[kRecentSlots];
+extern uint64_t liveEpoch;
+
+inline size_t RecentSlot(const Surface* surface) {
+    uint64_t bits = reinterpret_cast<uintptr_t>(surface) * 0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>(bits >> (64 - kRecentBits));
+}
+
+// The registry's answer for a surface not found among the recent ones; it
+// joins them when live.
+bool IsLiveSurfaceLookedUp(const Surface* surface);
+
+inline bool IsLiveSurface(const Surface* surface) {
+    size_t slot = RecentSlot(surface);
+    // A slot never holds null, so null goes on to the look-up.
+    if ((recentlyLive[slot].surface == surface && recentlyLive[slot].epoch == liveEpoch) ||
+        (recentlyLive[slot ^ 1].surface == surface && recentlyLive[slot ^ 1].epoch == liveEpoch))
+        return true;
+    return IsLiveSurfaceLookedUp(surface);
+}
+
 bool IsLiveClipper(const Clipper* clipper);
 
 // ---- Surfaces (surface.cpp) ----
@@ -102,7 +139,11 @@ void DestroySurface(Surface* surface);
 // A fresh version number: unique across every surface of the process, so
 // that a cache keyed on (surface, version) never matches a later surface
 // made at the same address.
-uint32_t NextSurfaceVersion();
+extern uint32_t lastSurfaceVersion;
+inline uint32_t NextSurfaceVersion() {
+    if (++lastSurfaceVersion == 0) ++lastSurfaceVersion;  // 0 never names a state
+    return lastSurfaceVersion;
+}
 inline void SurfaceChanged(Surface* surface) {
     surface->version = NextSurfaceVersion();
 }

@@ -79,10 +79,25 @@ void DrawLine(Surface* surface, int64_t x0, int64_t y0, int64_t x1, int64_t y1, 
     }
 }
 
+// The block [left, right) x [top, bottom) set to `value`, cut to the surface.
+void FillCut(Surface* surface, int64_t left, int64_t top, int64_t right, int64_t bottom,
+             uint32_t value) {
+    left = std::max<int64_t>(left, 0);
+    top = std::max<int64_t>(top, 0);
+    right = std::min<int64_t>(right, surface->width);
+    bottom = std::min<int64_t>(bottom, surface->height);
+    if (left >= right || top >= bottom) return;
+    FillBlock(surface->pixels + static_cast<size_t>(top) * surface->pitch +
+                  static_cast<size_t>(left) * surface->bytesPerPixel,
+              surface->pitch, surface->bytesPerPixel, static_cast<int32_t>(right - left),
+              static_cast<int32_t>(bottom - top), value);
+}
+
 // A column of pixels [top, bottom) at x.
 void DrawColumn(Surface* surface, int64_t x, int64_t top, int64_t bottom, uint32_t value,
                 int32_t rop) {
     if (x < 0 || x >= surface->width) return;
+    if (rop == R2_COPYPEN) return FillCut(surface, x, top, x + 1, bottom, value);
     top = std::max<int64_t>(top, 0);
     bottom = std::min<int64_t>(bottom, surface->height);
     for (int64_t y = top; y < bottom; ++y)
@@ -147,17 +162,29 @@ bool Rectangle(DeviceContext* context, int32_t left, int32_t top, int32_t right,
     if (left == right || top == bottom) return true;
     int64_t l = left, t = top, r = right, b = bottom;
     int32_t rop = context->rop;
+    const GdiRecord* pen = RecordOf(context->pen);
+    const GdiRecord* brush = RecordOf(context->brush);
+    // A box whose border and inside are the same colour, copied (as filled
+    // boxes mostly are): one block.
+    if (pen && brush && brush->kind == ObjectKind::SolidBrush && pen->colour == brush->colour &&
+        rop == R2_COPYPEN) {
+        FillCut(surface, l, t, r, b, PixelOf(surface->format, pen->colour));
+        return true;
+    }
     // Each pixel once: the top row, the bottom row, then the sides between.
-    if (const GdiRecord* pen = RecordOf(context->pen)) {
+    if (pen) {
         uint32_t value = PixelOf(surface->format, pen->colour);
         DrawSpan64(surface, t, l, r, value, rop);
         if (b - 1 > t) DrawSpan64(surface, b - 1, l, r, value, rop);
         DrawColumn(surface, l, t + 1, b - 1, value, rop);
         if (r - 1 > l) DrawColumn(surface, r - 1, t + 1, b - 1, value, rop);
     }
-    const GdiRecord* brush = RecordOf(context->brush);
     if (brush && brush->kind == ObjectKind::SolidBrush) {
         uint32_t value = PixelOf(surface->format, brush->colour);
+        if (rop == R2_COPYPEN) {
+            FillCut(surface, l + 1, t + 1, r - 1, b - 1, value);
+            return true;
+        }
         int64_t first = std::max<int64_t>(t + 1, 0),
                 end = std::min<int64_t>(b - 1, surface->height);
         for (int64_t y = first; y < end; ++y) DrawSpan64(surface, y, l + 1, r - 1, value, rop);
@@ -170,13 +197,8 @@ int32_t FillRect(DeviceContext* context, const Rect* rect, GdiObject brush) {
     Surface* surface = DrawingSurface(context);
     if (!surface || !rect || !record || record->kind == ObjectKind::Pen) return 0;
     if (record->kind == ObjectKind::NullBrush) return 1;
-    Rect cut{std::max(rect->left, 0), std::max(rect->top, 0), std::min(rect->right, surface->width),
-             std::min(rect->bottom, surface->height)};
-    if (cut.right > cut.left && cut.bottom > cut.top)
-        FillBlock(surface->pixels + static_cast<size_t>(cut.top) * surface->pitch +
-                      static_cast<size_t>(cut.left) * surface->bytesPerPixel,
-                  surface->pitch, surface->bytesPerPixel, cut.right - cut.left,
-                  cut.bottom - cut.top, PixelOf(surface->format, record->colour));
+    FillCut(surface, rect->left, rect->top, rect->right, rect->bottom,
+            PixelOf(surface->format, record->colour));
     return 1;
 }
 

@@ -23,25 +23,6 @@ namespace {
 constexpr size_t kAlignment = 64;
 
 std::unordered_set<const Surface*> liveSurfaces;
-uint32_t lastVersion = 0;
-
-// Surfaces found live since the last one went away. Copies name the same few
-// surfaces every frame; this spares them the look-up in the set. Any surface
-// going away moves the epoch on, which empties every slot at once. Two slots
-// per surface address, so that two busy surfaces seldom push each other out.
-struct RecentlyLive {
-    const Surface* surface;
-    uint64_t epoch;
-};
-constexpr int kRecentBits = 6;
-RecentlyLive recentlyLive[size_t{1} << kRecentBits];
-uint64_t liveEpoch = 1;
-
-size_t RecentSlot(const Surface* surface) {
-    uint64_t bits = reinterpret_cast<uintptr_t>(surface) * 0x9E3779B97F4A7C15ull;
-    return static_cast<size_t>(bits >> (64 - kRecentBits));
-}
-
 int32_t PitchFor(SurfaceKind kind, int32_t width, int32_t bytesPerPixel) {
     int32_t alignment = kind == SurfaceKind::SystemMemory ? 4 : 16;
     int32_t bytes = width * bytesPerPixel;
@@ -50,23 +31,20 @@ int32_t PitchFor(SurfaceKind kind, int32_t width, int32_t bytesPerPixel) {
 
 }  // namespace
 
-bool IsLiveSurface(const Surface* surface) {
+RecentlyLive recentlyLive[kRecentSlots];
+uint64_t liveEpoch = 1;
+
+bool IsLiveSurfaceLookedUp(const Surface* surface) {
     if (!surface) return false;
-    size_t slot = RecentSlot(surface);
-    for (size_t way : {slot, slot ^ 1})
-        if (recentlyLive[way].surface == surface && recentlyLive[way].epoch == liveEpoch)
-            return true;
     if (liveSurfaces.count(surface) == 0) return false;
+    size_t slot = RecentSlot(surface);
     // Into the pair's stale slot if it has one, else over the second.
     if (recentlyLive[slot].epoch == liveEpoch) slot ^= 1;
     recentlyLive[slot] = RecentlyLive{surface, liveEpoch};
     return true;
 }
 
-uint32_t NextSurfaceVersion() {
-    if (++lastVersion == 0) ++lastVersion;  // 0 never names a state
-    return lastVersion;
-}
+uint32_t lastSurfaceVersion = 0;
 
 int32_t BytesPerPixel(const PixelFormat& format) {
     switch (format.bits) {
@@ -225,6 +203,15 @@ PixelFormat SurfaceFormat(const Surface* surface) {
 
 uint32_t SurfaceVersion(const Surface* surface) {
     return IsLiveSurface(surface) ? surface->version : 0;
+}
+
+DisplayResult GetSurfaceState(const Surface* surface, SurfaceState* state) {
+    if (!IsLiveSurface(surface) || !state) return DDERR_INVALIDPARAMS;
+    *state = SurfaceState{surface->width, surface->height, surface->format.bits, surface->version,
+                          surface->hasColorKey ? surface->colorKey : 0};
+    if (surface->lost) return DDERR_SURFACELOST;
+    if (surface->locked || surface->context) return DDERR_SURFACEBUSY;
+    return DD_OK;
 }
 
 }  // namespace platform

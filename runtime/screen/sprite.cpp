@@ -83,6 +83,7 @@ platform::Surface* CreateSpriteSurface(SpriteRecord* sprite, int32_t width, int3
     sprite->width = static_cast<int16_t>(width);
     sprite->height = static_cast<int16_t>(height);
     sprite->backup = nullptr;
+    sprite->mask = nullptr;
     if (sourceDepth != 0 && sourceDepth != screen.depth && (sourceDepth < 16 || screen.depth < 16))
         return nullptr;
     // Sprites belong to the open screen: without one there is no format to
@@ -122,6 +123,7 @@ void ReleaseSprite(intptr_t number) {
     if (drawing.surface && drawing.surface == sprite->surface) EndSpriteDrawing();
     platform::ReleaseSurface(sprite->surface);
     if (sprite->backup) platform::HeapFree(ProgramHeap, sprite->backup);
+    if (sprite->mask) platform::HeapFree(ProgramHeap, sprite->mask);
     FreeObject(sprites, number);
 }
 

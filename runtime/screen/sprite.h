@@ -20,6 +20,7 @@ namespace platform {
 struct Surface;
 }
 struct DrawingOutput;
+struct SolidMask;
 
 struct SpriteRecord {
     platform::Surface* surface;  // first: the registry takes a zero here as an empty number
@@ -28,6 +29,9 @@ struct SpriteRecord {
     // A ProgramHeap block while the pixels are saved: the row length in bytes
     // as a 32-bit value, then `height` rows of exactly that length.
     uint8_t* backup;
+    // A ProgramHeap block once the sprite was tested for collision: which of
+    // its pixels are solid, one bit each; made again when its pixels change.
+    SolidMask* mask;
 };
 
 // ---- The sprite store ----

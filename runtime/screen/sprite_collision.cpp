@@ -1,29 +1,47 @@
 // sprite_collision: whether two sprites, imagined at two positions, share a
 // position where both are solid.
 //
-// The bounding rectangles answer most calls without locking anything; only
-// overlapping rectangles have their overlap scanned, row by row, on the
-// sprites' own surfaces. A pixel is solid when it differs from its sprite's
-// colour key: on 32-bit surfaces the fourth byte takes no part.
-#include <algorithm>  // std::min
+// The bounding rectangles answer most calls without touching anything. For
+// the rest each sprite keeps a mask of its solid pixels, one bit per pixel in
+// 64-column strips, made from its pixels the first time it is tested and made
+// again whenever its surface's version moves on (its pixels may have changed)
+// or its colour key differs. The overlap is then a shift and an AND per row
+// and strip. A pixel is solid when it differs from its sprite's colour key: on
+// 32-bit surfaces the fourth byte takes no part, 8 and 16-bit pixels are
+// compared with the key's low byte or word. A sprite that could not be locked
+// now (held by a drawing, or lost) answers 0, as does an unknown number.
+#include <algorithm>  // std::max, std::min
 #include <cstring>    // std::memcpy
 
-#include "platform/display.h"                // Lock, UnlockUnchanged, GetColorKey
+#include "platform/display.h"                // GetSurfaceState, Lock, UnlockUnchanged
+#include "platform/system.h"                 // HeapAllocate, HeapFree
+#include "runtime/core/lifecycle.h"          // ProgramHeap
 #include "runtime/core/objects.h"            // FindObject
 #include "runtime/screen/screen_internal.h"  // the sprite registry
 #include "runtime/screen/sprite.h"           // SpriteRecord
 
-namespace {
-
-// One sprite's side of the overlap: its first overlapping pixel, the pitch
-// and its colour key.
-struct Side {
-    const uint8_t* first;
-    int32_t pitch;
-    uint32_t key;
+// A sprite's solid pixels: bit i of a word is column 64 * strip + i. The
+// words follow the record strip after strip, `height` words each, with an
+// empty strip before the first and after the last, so that a strip of the
+// other sprite shifted against them never reads outside the block.
+struct SolidMask {
+    uint32_t version;  // the surface's version it was made from
+    uint32_t key;      // and the colour key
+    int32_t width;
+    int32_t height;
+    int32_t strips;
+    int32_t unused;
 };
 
-// A pixel of `Bytes` bytes as a value; 32-bit pixels without their fourth byte.
+namespace {
+
+constexpr int32_t kStrip = 64;
+
+uint64_t* Words(SolidMask* mask) {
+    return reinterpret_cast<uint64_t*>(mask + 1);
+}
+
+// A pixel of `Bytes` bytes as compared: 32-bit pixels without their fourth byte.
 template <int Bytes>
 uint32_t Colour(const uint8_t* pixel) {
     if constexpr (Bytes == 1) {
@@ -41,65 +59,109 @@ uint32_t Colour(const uint8_t* pixel) {
     }
 }
 
-// Scans width x height pixels; each row is taken whole before it is looked at,
-// so the inner loop has no exit to test.
 template <int Bytes>
-bool Overlaps(const Side& one, const Side& two, int32_t width, int32_t height) {
+void SetBits(const platform::LockedSurface& lock, uint32_t key, SolidMask* mask) {
     // 8 and 16-bit pixels are compared with the key's low byte or word.
     constexpr uint32_t kKeyBits = Bytes == 1 ? 0xFFu : Bytes == 2 ? 0xFFFFu : 0xFFFFFFFFu;
-    uint32_t key1 = one.key & kKeyBits;
-    uint32_t key2 = two.key & kKeyBits;
-    for (int32_t y = 0; y < height; ++y) {
-        const uint8_t* a = one.first + static_cast<ptrdiff_t>(y) * one.pitch;
-        const uint8_t* b = two.first + static_cast<ptrdiff_t>(y) * two.pitch;
-        uint32_t both = 0;
-        for (int32_t x = 0; x < width; ++x)
-            both |= static_cast<uint32_t>(Colour<Bytes>(a + x * Bytes) != key1) &
-                    static_cast<uint32_t>(Colour<Bytes>(b + x * Bytes) != key2);
-        if (both) return true;
+    key &= kKeyBits;
+    uint64_t* words = Words(mask);
+    for (int32_t y = 0; y < mask->height; ++y) {
+        const uint8_t* row = lock.pixels + static_cast<ptrdiff_t>(y) * lock.pitch;
+        for (int32_t strip = 0; strip < mask->strips; ++strip) {
+            int32_t first = strip * kStrip;
+            int32_t count = std::min(kStrip, mask->width - first);
+            uint64_t word = 0;
+            for (int32_t i = 0; i < count; ++i)
+                word |= uint64_t{Colour<Bytes>(row + (first + i) * Bytes) != key} << i;
+            words[static_cast<size_t>(strip + 1) * mask->height + y] = word;
+        }
     }
-    return false;
 }
 
-// 32-bit pixels two at a time, as the halves of a 64-bit word: a pixel's
-// colour bits, told apart from its key by exclusive or, plus 0xFFFFFF carry
-// into bit 24 of its half exactly when it is solid. No carry reaches the
-// other half. Keys with bits above the colour make every pixel solid; those
-// go the plain way.
-bool Overlaps32(const Side& one, const Side& two, int32_t width, int32_t height) {
-    if (one.key > 0xFFFFFF || two.key > 0xFFFFFF) return Overlaps<4>(one, two, width, height);
-    constexpr uint64_t kColour = 0x00FFFFFF00FFFFFFull;
-    constexpr uint64_t kSolid = 0x0100000001000000ull;
-    const uint64_t key1 = one.key * 0x0000000100000001ull;
-    const uint64_t key2 = two.key * 0x0000000100000001ull;
-    auto solid = [](uint64_t pixels, uint64_t key) { return ((pixels ^ key) & kColour) + kColour; };
-    for (int32_t y = 0; y < height; ++y) {
-        const uint8_t* a = one.first + static_cast<ptrdiff_t>(y) * one.pitch;
-        const uint8_t* b = two.first + static_cast<ptrdiff_t>(y) * two.pitch;
-        uint64_t both = 0;
-        int32_t x = 0;
-        for (; x + 2 <= width; x += 2) {
-            uint64_t p, q;
-            std::memcpy(&p, a + x * 4, sizeof p);
-            std::memcpy(&q, b + x * 4, sizeof q);
-            both |= solid(p, key1) & solid(q, key2);
+// Makes the sprite's mask afresh from its pixels; null when it cannot be had.
+__attribute__((noinline)) SolidMask* MakeMask(SpriteRecord* sprite,
+                                              const platform::SurfaceState& state, int32_t width,
+                                              int32_t height) {
+    SolidMask* mask = sprite->mask;
+    platform::LockedSurface lock{};
+    if (platform::Lock(sprite->surface, &lock) != platform::DD_OK) return nullptr;
+    int32_t strips = (width + kStrip - 1) / kStrip;
+    size_t bytes = sizeof(SolidMask) + static_cast<size_t>(strips + 2) * height * sizeof(uint64_t);
+    if (mask) platform::HeapFree(ProgramHeap, mask);
+    mask = static_cast<SolidMask*>(platform::HeapAllocate(ProgramHeap, bytes));  // zeroed
+    sprite->mask = mask;
+    if (mask) {
+        *mask = SolidMask{state.version, state.colorKey, width, height, strips, 0};
+        switch (state.bits) {
+            case 8:
+                SetBits<1>(lock, state.colorKey, mask);
+                break;
+            case 16:
+                SetBits<2>(lock, state.colorKey, mask);
+                break;
+            case 24:
+                SetBits<3>(lock, state.colorKey, mask);
+                break;
+            default:
+                SetBits<4>(lock, state.colorKey, mask);
+                break;
         }
-        if (x < width) {
-            // The last pixel of an odd width: the low half alone.
-            uint32_t p, q;
-            std::memcpy(&p, a + x * 4, sizeof p);
-            std::memcpy(&q, b + x * 4, sizeof q);
-            both |= solid(p, key1) & solid(q, key2) & 0xFFFFFFFFu;
-        }
-        if (both & kSolid) return true;
     }
-    return false;
+    // Only read: the version stays, and so does everything made from it.
+    platform::UnlockUnchanged(sprite->surface);
+    return mask;
 }
 
-uint32_t ColourKey(platform::Surface* surface) {
-    uint32_t low = 0, high = 0;
-    if (platform::GetColorKey(surface, &low, &high) != platform::DD_OK) return 0;
-    return low;
+// The sprite's mask for its surface as it is now: the one it has unless its
+// pixels or key changed since.
+inline SolidMask* MaskOf(SpriteRecord* sprite, const platform::SurfaceState& state, int32_t width,
+                         int32_t height) {
+    SolidMask* mask = sprite->mask;
+    if (mask && mask->version == state.version && mask->key == state.colorKey &&
+        mask->width == width && mask->height == height)
+        return mask;
+    return MakeMask(sprite, state, width, height);
+}
+
+// Two rows of a strip, worked on together where the processor has vectors.
+using TwoRows = uint64_t __attribute__((vector_size(16)));
+
+inline TwoRows LoadTwo(const uint64_t* first) {
+    TwoRows rows;
+    std::memcpy(&rows, first, sizeof rows);
+    return rows;
+}
+
+// Whether the masks meet with the second sprite's top-left at (dx, dy) from
+// the first's; the rectangles are known to overlap. For each strip of the
+// first sprite that the overlap reaches, the second sprite's columns under it
+// come from two neighbouring strips of its own, the same two on every row.
+bool Meet(SolidMask* one, SolidMask* two, int32_t dx, int32_t dy) {
+    int32_t top = std::max(0, dy), bottom = std::min(one->height, dy + two->height);
+    int32_t left = std::max(0, dx), right = std::min(one->width, dx + two->width);
+    const uint64_t* words1 = Words(one);
+    const uint64_t* words2 = Words(two);
+    for (int32_t strip = left / kStrip; strip <= (right - 1) / kStrip; ++strip) {
+        // Column 0 of this strip is column `at` of the second sprite: more
+        // than -64 and less than its width, so its strips from -1 on.
+        int32_t at = strip * kStrip - dx;
+        int32_t low = at >= 0 ? at / kStrip : -1;
+        uint32_t shift = static_cast<uint32_t>(at - low * kStrip);
+        const uint64_t* a = words1 + static_cast<size_t>(strip + 1) * one->height + top;
+        const uint64_t* b = words2 + static_cast<size_t>(low + 1) * two->height + (top - dy);
+        const uint64_t* c = b + two->height;
+        // The second shift in two steps: by 64 when `shift` is 0.
+        const int32_t rows = bottom - top;
+        int32_t row = 0;
+        for (; row + 2 <= rows; row += 2) {
+            TwoRows both = LoadTwo(a + row) & ((LoadTwo(b + row) >> shift) |
+                                               ((LoadTwo(c + row) << 1) << (63 - shift)));
+            if ((both[0] | both[1]) != 0) return true;
+        }
+        if (row < rows && (a[row] & ((b[row] >> shift) | ((c[row] << 1) << (63 - shift)))) != 0)
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -112,69 +174,32 @@ int32_t CheckSpritePixelCollision(intptr_t sprite1, int32_t x1, int32_t y1, intp
     if (!first || !second) return 0;
 
     // In 64 bits, so that positions near the ends of the range do not wrap.
-    int64_t w1 = first->width, h1 = first->height, w2 = second->width, h2 = second->height;
-    if (x2 >= x1 + w1 || x2 + w2 <= x1 || y2 + h2 <= y1 || y2 >= y1 + h1) return 0;
-
-    platform::LockedSurface lock1{}, lock2{};
-    if (platform::Lock(first->surface, &lock1) != platform::DD_OK) return 0;
-    bool same = second->surface == first->surface;
-    if (same) {
-        lock2 = lock1;
-    } else if (platform::Lock(second->surface, &lock2) != platform::DD_OK) {
-        platform::UnlockUnchanged(first->surface);
+    int64_t dx = int64_t{x2} - x1, dy = int64_t{y2} - y1;
+    if (dx >= first->width || dx + second->width <= 0 || dy + second->height <= 0 ||
+        dy >= first->height)
         return 0;
-    }
+
+    // Both must be readable now, as a lock of each would find them.
+    platform::SurfaceState state1{}, state2{};
+    if (platform::GetSurfaceState(first->surface, &state1) != platform::DD_OK) return 0;
+    if (second->surface == first->surface)
+        state2 = state1;
+    else if (platform::GetSurfaceState(second->surface, &state2) != platform::DD_OK)
+        return 0;
+    if (state1.bits != state2.bits) return 0;
+    if (state1.bits != 8 && state1.bits != 16 && state1.bits != 24 && state1.bits != 32) return 0;
 
     // Never past the surfaces, whatever the records say.
-    w1 = std::min<int64_t>(w1, lock1.width);
-    h1 = std::min<int64_t>(h1, lock1.height);
-    w2 = std::min<int64_t>(w2, lock2.width);
-    h2 = std::min<int64_t>(h2, lock2.height);
-    int64_t ox1 = 0, ox2 = 0, oy1 = 0, oy2 = 0, ow, oh;
-    if (x1 < x2) {
-        ox1 = int64_t{x2} - x1;
-        ow = std::min(w1 - ox1, w2);
-    } else {
-        ox2 = int64_t{x1} - x2;
-        ow = std::min(w2 - ox2, w1);
-    }
-    if (y1 < y2) {
-        oy1 = int64_t{y2} - y1;
-        oh = std::min(h1 - oy1, h2);
-    } else {
-        oy2 = int64_t{y1} - y2;
-        oh = std::min(h2 - oy2, h1);
-    }
+    int32_t w1 = std::min<int32_t>(first->width, state1.width);
+    int32_t h1 = std::min<int32_t>(first->height, state1.height);
+    int32_t w2 = std::min<int32_t>(second->width, state2.width);
+    int32_t h2 = std::min<int32_t>(second->height, state2.height);
+    if (w1 <= 0 || h1 <= 0 || w2 <= 0 || h2 <= 0 || dx >= w1 || dx + w2 <= 0 || dy + h2 <= 0 ||
+        dy >= h1)
+        return 0;
 
-    bool hit = false;
-    int32_t bytes = static_cast<int32_t>(lock1.format.bits / 8);
-    if (ow > 0 && oh > 0 && lock1.format.bits == lock2.format.bits) {
-        Side one{lock1.pixels + oy1 * lock1.pitch + ox1 * bytes, lock1.pitch,
-                 ColourKey(first->surface)};
-        Side two{lock2.pixels + oy2 * lock2.pitch + ox2 * bytes, lock2.pitch,
-                 ColourKey(second->surface)};
-        int32_t width = static_cast<int32_t>(ow), height = static_cast<int32_t>(oh);
-        switch (lock1.format.bits) {
-            case 8:
-                hit = Overlaps<1>(one, two, width, height);
-                break;
-            case 16:
-                hit = Overlaps<2>(one, two, width, height);
-                break;
-            case 24:
-                hit = Overlaps<3>(one, two, width, height);
-                break;
-            case 32:
-                hit = Overlaps32(one, two, width, height);
-                break;
-            default:
-                break;
-        }
-    }
-
-    // Only read: the sprites keep their versions, and so the runs their keyed
-    // copies go by.
-    if (!same) platform::UnlockUnchanged(second->surface);
-    platform::UnlockUnchanged(first->surface);
-    return hit ? 1 : 0;
+    SolidMask* one = MaskOf(first, state1, w1, h1);
+    SolidMask* two = second == first ? one : MaskOf(second, state2, w2, h2);
+    if (!one || !two) return 0;
+    return Meet(one, two, static_cast<int32_t>(dx), static_cast<int32_t>(dy)) ? 1 : 0;
 }

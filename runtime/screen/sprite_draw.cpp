@@ -13,6 +13,13 @@ namespace {
 // which spares the keyed copy a call and a trip through memory per sprite.
 inline bool ClipTo(int32_t screenWidth, int32_t screenHeight, int32_t width, int32_t height,
                    int32_t x, int32_t y, SpriteClip* clip) {
+    // Most sprites lie wholly on the screen: copied whole, where they are.
+    if (static_cast<uint32_t>(x) <= static_cast<uint32_t>(int64_t{screenWidth} - width) &&
+        static_cast<uint32_t>(y) <= static_cast<uint32_t>(int64_t{screenHeight} - height) &&
+        width <= screenWidth && height <= screenHeight) {
+        *clip = SpriteClip{0, 0, width, height, x, y};
+        return true;
+    }
     // In 64 bits: positions near the ends of the 32-bit range must not wrap.
     int64_t w = width, h = height;
     if (x >= screenWidth || y >= screenHeight || x <= -w || y <= -h) return false;

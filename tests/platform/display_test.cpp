@@ -295,16 +295,22 @@ TEST_F(Display, FillSetsEveryPixelOfTheRectangleInEveryFormat) {
     for (int32_t code = 1; code <= 7; ++code) {
         SCOPED_TRACE(code);
         Open(code);
-        Surface* surface = Make(7, 5);
-        Paint(surface, [](int32_t, int32_t) { return 0x5A5A5A5Au; });
-        Rect rect{-3, 1, 4, 9};
-        ASSERT_EQ(BltColorFill(surface, &rect, 0xDEADBEEF), DD_OK);
-        std::vector<uint32_t> got = Pixels(surface);
-        for (int32_t y = 0; y < 5; ++y)
-            for (int32_t x = 0; x < 7; ++x) {
-                bool inside = x < 4 && y >= 1;
-                EXPECT_EQ(got[y * 7 + x], (inside ? 0xDEADBEEF : 0x5A5A5A5Au) & mask);
-            }
+        Surface* surface = Make(80, 5);
+        // Cut on the left and at the bottom; rows from one pixel to most of
+        // the surface, wider and narrower than what a fill stores at once.
+        for (int32_t right : {-2, 4, 8, 9, 10, 13, 14, 15, 16, 17, 29, 77}) {
+            SCOPED_TRACE(right);
+            Paint(surface, [](int32_t, int32_t) { return 0x5A5A5A5Au; });
+            Rect rect{-3, 1, right, 9};
+            ASSERT_EQ(BltColorFill(surface, &rect, 0xDEADBEEF), DD_OK);
+            std::vector<uint32_t> got = Pixels(surface);
+            for (int32_t y = 0; y < 5; ++y)
+                for (int32_t x = 0; x < 80; ++x) {
+                    bool inside = x < right && y >= 1;
+                    ASSERT_EQ(got[y * 80 + x], (inside ? 0xDEADBEEF : 0x5A5A5A5Au) & mask)
+                        << x << ", " << y;
+                }
+        }
         ReleaseDisplayDevice(device);
         device = nullptr;
     }

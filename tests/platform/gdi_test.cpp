@@ -448,6 +448,20 @@ TEST_F(Gdi, RectanglesHaveAPenOutlineAndABrushInside) {
                               ".......",  //
                               "..#####"}));
     DeleteObject(red);
+
+    // Outline and inside of one colour, over the edges: the part inside.
+    Clear();
+    SelectObject(dc, GetStockObject(WHITE_PEN));
+    GdiObject white = CreateSolidBrush(kWhite);
+    SelectObject(dc, white);
+    EXPECT_TRUE(Rectangle(dc, 4, 2, 9, 9));
+    EXPECT_TRUE(Rectangle(dc, -3, -3, 1, 1));
+    EXPECT_EQ(Picture(), (Art{"#......",  //
+                              ".......",  //
+                              "....###",  //
+                              "....###",  //
+                              "....###"}));
+    DeleteObject(white);
 }
 
 // ---- Colours ----

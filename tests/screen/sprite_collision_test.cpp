@@ -1,14 +1,47 @@
 // Sprite collision: the rectangle test that locks nothing, solid pixels meeting
 // at the edge of the overlap, transparent overlaps, a sprite against itself,
-// the unit compared at each depth, positions at the ends of the range, and
-// sprites that cannot be locked.
+// the unit compared at each depth, positions at the ends of the range,
+// sprites that cannot be locked, and the answers of the game's sprites and of
+// sprites wider than a strip of the masks against a pixel-by-pixel reference.
+#include <algorithm>
 #include <climits>
+#include <random>
 #include <vector>
 
+#include "assets/embedded_assets.h"
 #include "runtime/drawing/drawing_output.h"
 #include "tests/screen/sprite_fixture.h"
 
 namespace {
+
+// A sprite as the reference sees it: whether each pixel is solid, top row first.
+struct Solid {
+    int32_t width;
+    int32_t height;
+    std::vector<bool> pixels;
+};
+
+// The reference on a 32-bit screen: a pixel is solid when its low three
+// bytes are not 0.
+Solid SolidOf(intptr_t number, const std::vector<uint32_t>& values) {
+    Solid solid{GetSpriteWidth(number), GetSpriteHeight(number), {}};
+    for (uint32_t value : values) solid.pixels.push_back((value & 0xFFFFFF) != 0);
+    return solid;
+}
+
+// Every position of the plane that both sprites cover, one at a time.
+int32_t ReferenceHit(const Solid& a, int32_t x1, int32_t y1, const Solid& b, int32_t x2,
+                     int32_t y2) {
+    int64_t left = std::max<int64_t>(x1, x2),
+            right = std::min<int64_t>(int64_t{x1} + a.width, int64_t{x2} + b.width);
+    int64_t top = std::max<int64_t>(y1, y2),
+            bottom = std::min<int64_t>(int64_t{y1} + a.height, int64_t{y2} + b.height);
+    for (int64_t y = top; y < bottom; ++y)
+        for (int64_t x = left; x < right; ++x)
+            if (a.pixels[(y - y1) * a.width + (x - x1)] && b.pixels[(y - y2) * b.width + (x - x2)])
+                return 1;
+    return 0;
+}
 
 class CollisionTest : public SpriteTest {
   protected:
@@ -131,6 +164,105 @@ TEST_F(CollisionTest, UnknownOrHeldSpritesNeverHit) {
     platform::Unlock(Sprite(1)->surface);
     output->stop();
     EXPECT_EQ(CheckSpritePixelCollision(1, 0, 0, 2, 1, 1), 1);
+}
+
+}  // namespace
+
+namespace {
+
+class CollisionReferenceTest : public SpriteTest {
+  protected:
+    // Checks `placements` random placements of every pair of the sprites, in
+    // both orders, against the reference. A placement puts both sprites
+    // within `spread` columns and `spreadY` rows of a corner near 0, near
+    // either end of the 32-bit range (both ends of it in kind 4), or anywhere.
+    static void CompareWithReference(const std::vector<intptr_t>& numbers, int32_t spread,
+                                     int32_t spreadY, int32_t placements) {
+        std::vector<Solid> solids;
+        for (intptr_t number : numbers)
+            solids.push_back(SolidOf(number, PixelsOf(Sprite(number)->surface)));
+        std::mt19937 random(16);
+        auto uniform = [&](int64_t low, int64_t high) {  // [low, high]
+            return static_cast<int32_t>(std::uniform_int_distribution<int64_t>(low, high)(random));
+        };
+        auto corner = [&](int32_t kind, int32_t spread) -> int32_t {
+            switch (kind) {
+                case 0:
+                    return uniform(-spread, 0);
+                case 1:
+                    return uniform(INT_MIN, INT_MIN + 2);
+                case 2:
+                    return uniform(INT_MAX - 2 * spread, INT_MAX - spread);
+                default:
+                    return uniform(INT_MIN, INT_MAX - spread);
+            }
+        };
+        int32_t hits = 0, nearMisses = 0;
+        for (int32_t i = 0; i < placements; ++i) {
+            size_t one = random() % numbers.size(), two = random() % numbers.size();
+            int32_t kind = uniform(0, 4);
+            // Kind 4: x at the low end of the range, y at the high end.
+            int32_t x = corner(kind == 4 ? 1 : kind, spread);
+            int32_t y = corner(kind == 4 ? 2 : kind, spreadY);
+            int32_t x1 = x + uniform(0, spread), y1 = y + uniform(0, spreadY);
+            int32_t x2 = x + uniform(0, spread), y2 = y + uniform(0, spreadY);
+            int32_t expected = ReferenceHit(solids[one], x1, y1, solids[two], x2, y2);
+            int32_t answer = CheckSpritePixelCollision(numbers[one], x1, y1, numbers[two], x2, y2);
+            int32_t reversed =
+                CheckSpritePixelCollision(numbers[two], x2, y2, numbers[one], x1, y1);
+            if (answer != expected || reversed != expected) {
+                ADD_FAILURE() << "sprites " << numbers[one] << " at " << x1 << ", " << y1 << " and "
+                              << numbers[two] << " at " << x2 << ", " << y2 << ": expected "
+                              << expected << ", got " << answer << " and " << reversed;
+                return;
+            }
+            bool overlap = int64_t{x2} < int64_t{x1} + solids[one].width &&
+                           int64_t{x1} < int64_t{x2} + solids[two].width &&
+                           int64_t{y2} < int64_t{y1} + solids[one].height &&
+                           int64_t{y1} < int64_t{y2} + solids[two].height;
+            hits += expected;
+            nearMisses += overlap && !expected;
+        }
+        // The placements reach both answers where the rectangles overlap.
+        EXPECT_GT(hits, placements / 50);
+        EXPECT_GT(nearMisses, placements / 200);
+    }
+};
+
+TEST_F(CollisionReferenceTest, GameShipAndRocksAnswerAsThePixelByPixelReference) {
+    ASSERT_EQ(RegisterPngDecoder(), 1);
+    OpenFormat(7);
+    const EmbeddedAsset& ship = kEmbeddedAssets[kAssetShip];
+    ASSERT_NE(LoadSpriteFromMemory(0, ship.data, ship.size), 0);
+    std::vector<intptr_t> numbers{0};
+    for (int32_t frame = 0; frame < 10; ++frame) {
+        const EmbeddedAsset& rock = kEmbeddedAssets[kAssetFirstRock + frame];
+        ASSERT_NE(LoadSpriteFromMemory(2 + frame, rock.data, rock.size), 0);
+        numbers.push_back(2 + frame);
+    }
+    CompareWithReference(numbers, 40, 40, 1000000);
+}
+
+TEST_F(CollisionReferenceTest, SpritesWiderThanAStripAnswerAsTheReference) {
+    OpenFormat(7);
+    // Sparse random pictures across the strips' edges, and one solid row.
+    struct Size {
+        int32_t width;
+        int32_t height;
+    };
+    const Size sizes[] = {{1, 3}, {63, 2}, {64, 3}, {65, 4}, {130, 3}, {200, 2}};
+    std::mt19937 random(64);
+    std::vector<intptr_t> numbers;
+    for (const Size& size : sizes) {
+        std::vector<uint32_t> pixels(static_cast<size_t>(size.width) * size.height);
+        for (uint32_t& pixel : pixels) pixel = random() % 8 == 0 ? 0x808080 : 0;
+        intptr_t number = 20 + static_cast<intptr_t>(numbers.size());
+        ASSERT_NE(PaintedSprite(number, size.width, size.height, pixels), nullptr);
+        numbers.push_back(number);
+    }
+    ASSERT_NE(PaintedSprite(30, 150, 1, std::vector<uint32_t>(150, 0x0000FF)), nullptr);
+    numbers.push_back(30);
+    CompareWithReference(numbers, 220, 4, 200000);
 }
 
 }  // namespace

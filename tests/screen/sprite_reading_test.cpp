@@ -1,9 +1,9 @@
 // How collision tests and blending read sprites. They only read: the sprites
 // keep their versions, so the runs that their keyed copies go by are not made
 // again every frame, and after a change through a lock the copies show the
-// change. Collision tests read 32-bit pixels two at a time: a single solid
-// pair is found in either half of a pair and in the last pixel of an odd
-// width.
+// change. Collision tests go by masks of the sprites' solid pixels: a single
+// solid pair is found at every column and shift, and each sprite's own key
+// decides what is solid.
 #include <vector>
 
 #include "tests/screen/sprite_fixture.h"
@@ -75,6 +75,9 @@ TEST_F(SpriteTest, CollisionGoesByEachSpritesOwnKey) {
     EXPECT_EQ(CheckSpritePixelCollision(1, 0, 0, 2, 0, 0), 0);
     SetPixels(Sprite(1)->surface, {key1, key1, key2});
     EXPECT_EQ(CheckSpritePixelCollision(1, 0, 0, 2, 0, 0), 1);
+    // A new key leaves the pixels' version as it was; the answer follows it.
+    platform::SetColorKey(Sprite(2)->surface, 0, 0);
+    EXPECT_EQ(CheckSpritePixelCollision(1, 0, 0, 2, 0, 0), 0);
 }
 
 }  // namespace
