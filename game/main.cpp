@@ -1,10 +1,17 @@
-// Rockhail: the program. The runtime starts before the game's first step, and
-// every way out ends it the same way, with exit code 0.
+// Rockhail: the program. The command line is read first: --help, --version and
+// a bad option end it at once. Otherwise the runtime starts before the game's
+// first step, and every way out ends it the same way, with exit code 0.
+#include <cstdio>
+
 #include "game/flow.h"               // GameMain
+#include "game/options.h"            // ParseCommandLine
 #include "runtime/core/lifecycle.h"  // StartProgram, ExitProgram
 
-int main() {
+int main(int argc, char** argv) {
+    Options options;
+    int code = ParseCommandLine(argc, argv, &options, stdout, stderr);
+    if (code >= 0) return code;
     StartProgram();
-    GameMain();
+    GameMain(options.display);
     ExitProgram();
 }
