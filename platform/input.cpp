@@ -4,9 +4,9 @@
 // The keyboard's 256 bytes are one process-wide state that every FeedKey
 // updates, as the physical keyboard is one: an acquired keyboard device reads
 // it whole, so a key held while the device was not acquired reads down once
-// it is. Mouse events go only to the acquired mouse devices, each into its own
-// buffer. A foreground device notices that its window lost the foreground at
-// its next read or feed, and is unacquired then. Depends on: windows.h (the
+// it is. The keys that game pads hold (pad.cpp) are added at each read. Mouse events go only to the
+// acquired mouse devices, each into its own buffer. A foreground device notices that its window
+// lost the foreground at its next read or feed, and is unacquired then. Depends on: windows.h (the
 // foreground window), backend.h (pumping the outside events before a read),
 // system.h (the tick count for event times), input_system.h.
 #include "platform/input.h"
@@ -194,6 +194,7 @@ InputResult GetKeyboardState(InputDevice* device, uint8_t state[256]) {
     InputResult result = ReadableState(device);
     if (result != DI_OK) return result;
     std::memcpy(state, input.keys, sizeof input.keys);
+    AddPadKeys(state);
     return DI_OK;
 }
 
@@ -265,6 +266,7 @@ int32_t LiveInputDevices() {
 
 void ResetInputSystem() {
     std::memset(input.keys, 0, sizeof input.keys);
+    ResetPads();
     input.sequence = 0;
     input.failures = InputFailures{};
     for (InputDevice* device : input.devices) {
