@@ -2,9 +2,13 @@
 #   make run    installs what is missing, builds and starts the game
 #   make test   installs what is missing, builds and runs every test,
 #               plain and under AddressSanitizer + UndefinedBehaviorSanitizer
+# and for a system-wide game:
+#   make install [PREFIX=/usr/local] [DESTDIR=...]   installs the game
+#   make package                                      makes the Debian package
 JOBS := $(shell nproc)
 
-.PHONY: run test deps-run deps-test build build-asan unit unit-asan
+.PHONY: run test deps-run deps-test build build-asan unit unit-asan install package
+PREFIX ?= /usr/local
 
 run: deps-run
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -25,6 +29,17 @@ build:
 
 unit: build
 	cd build && ctest --output-on-failure -j$(JOBS)
+
+install: deps-run
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build build -j$(JOBS) --target rockhail rockhail_data
+	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
+
+# The .deb lands in build/.
+package: deps-run
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build build -j$(JOBS) --target rockhail rockhail_data
+	cd build && cpack -G DEB
 
 build-asan:
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRH_SANITIZE=ON

@@ -3,9 +3,12 @@
 # Usage: tools/install-deps.sh run|test   (test also brings the test tools)
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev)
+# dpkg-dev's dpkg-shlibdeps finds the Debian package's dependencies.
+packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev dpkg-dev)
 if [ "${1:-run}" = test ]; then
     packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb x11-utils xdotool imagemagick)
+    # The package's checks.
+    packages+=(desktop-file-utils appstream lintian)
 fi
 
 missing=()
