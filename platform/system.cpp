@@ -26,6 +26,8 @@ struct alignas(16) BlockHeader {
 struct Heap {
     BlockHeader ring;  // sentinel: next is the newest block, previous the oldest
     size_t blocks;
+    size_t bytes;      // the callers' bytes held now
+    size_t peakBytes;  // the most ever held at once
 };
 
 namespace {
@@ -40,12 +42,15 @@ void Link(Heap* heap, BlockHeader* header) {
     heap->ring.next->previous = header;
     heap->ring.next = header;
     ++heap->blocks;
+    heap->bytes += header->size;
+    if (heap->bytes > heap->peakBytes) heap->peakBytes = heap->bytes;
 }
 
 void Unlink(Heap* heap, BlockHeader* header) {
     header->previous->next = header->next;
     header->next->previous = header->previous;
     --heap->blocks;
+    heap->bytes -= header->size;
 }
 
 }  // namespace
@@ -56,6 +61,8 @@ Heap* CreateHeap() {
     heap->ring.next = heap->ring.previous = &heap->ring;
     heap->ring.size = 0;
     heap->blocks = 0;
+    heap->bytes = 0;
+    heap->peakBytes = 0;
     return heap;
 }
 
@@ -88,7 +95,7 @@ void* HeapReallocate(Heap* heap, void* block, size_t size) {
     Unlink(heap, header);
     auto* moved = static_cast<BlockHeader*>(std::realloc(header, sizeof(BlockHeader) + size));
     if (!moved) {
-        Link(heap, header);
+        Link(heap, header);  // realloc failed: the block and its size stay as they were
         return nullptr;
     }
     moved->size = size;
@@ -107,6 +114,10 @@ void HeapFree(Heap* heap, void* block) {
 
 size_t HeapBlockCount(const Heap* heap) {
     return heap ? heap->blocks : 0;
+}
+
+size_t HeapPeakBytes(const Heap* heap) {
+    return heap ? heap->peakBytes : 0;
 }
 
 size_t ProgramPath(char* buffer, size_t capacity) {

@@ -26,6 +26,9 @@ void* HeapReallocate(Heap* heap, void* block, size_t size);
 void HeapFree(Heap* heap, void* block);
 // Blocks currently held by the heap (for tests and leak checks).
 size_t HeapBlockCount(const Heap* heap);
+// The most bytes the heap's blocks have held at once since it was created
+// (for tests that bound what an operation may cost).
+size_t HeapPeakBytes(const Heap* heap);
 
 // Milliseconds since some fixed start, modulo 2^32.
 uint32_t TickCount();

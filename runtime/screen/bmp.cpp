@@ -44,14 +44,18 @@ void PutColour(uint8_t* out, const ColourTable& table, size_t index) {
 
 // Run-length 8-bit data from `pixelOffset`, pixel (x, y) at byte y * L + 3 * x
 // of the buffer. Stops at the end marker (1), or where the data ends or a pixel
-// would fall outside the buffer (0).
-int32_t DecodeRunLength8(const uint8_t* picture, size_t length, size_t pos,
+// would fall outside its row, the picture or the buffer (0).
+int32_t DecodeRunLength8(const uint8_t* picture, size_t length, const BmpInfo& info,
                          const ColourTable& table, uint8_t* buffer, size_t rowLength,
                          size_t bufferSize) {
     // Each pair read advances x or y by at most 255, so neither can wrap.
     uint64_t x = 0;
     uint64_t y = 0;
+    size_t pos = info.pixelOffset;
     auto put = [&](size_t index) {
+        // A run that leaves its row would land in the next one: damage.
+        if (x >= static_cast<uint64_t>(info.width) || y >= static_cast<uint64_t>(info.height))
+            return false;
         uint64_t at = y * rowLength + 3 * x;
         if (at >= bufferSize || bufferSize - at < 3) return false;
         PutColour(buffer + at, table, index);
@@ -144,8 +148,7 @@ int32_t ExpandPaletteBitmap(const uint8_t* picture, size_t length, uint8_t* buff
     ColourTable table = FindColourTable(picture, length, info.bitsPerPixel);
 
     if (info.bitsPerPixel == 8 && info.compression == kRunLength8) {
-        return DecodeRunLength8(picture, length, info.pixelOffset, table, buffer, rowLength,
-                                bufferSize);
+        return DecodeRunLength8(picture, length, info, table, buffer, rowLength, bufferSize);
     }
     if (!info.plainRows) return 0;  // run-length 4-bit pictures are not expanded
     // Plain rows: the last one ends at (height - 1) * rowLength + width * 3.

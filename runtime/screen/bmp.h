@@ -49,7 +49,8 @@ int32_t ReadBmpHeader(const uint8_t* picture, size_t length, BmpInfo* info);
 // is not expanded stays transparent black. 1-bit pictures come out black and
 // white; 4 and 8-bit ones through their colour table (indices beyond the
 // table's end give black); run-length 8-bit pictures are decoded with their
-// escapes, and the decoding stops where it would leave the data or the buffer.
+// escapes, and the decoding stops where it would leave the data, a row, the
+// picture or the buffer.
 // Returns 1 when the whole picture was expanded, 0 when it was refused (bad
 // header, deeper or run-length 4-bit picture, buffer too small for the rows)
 // or its run-length data stopped early.

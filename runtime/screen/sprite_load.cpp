@@ -30,6 +30,10 @@ struct SourcePicture {
     bool bottomUp;       // BMP rows: the bottom row comes first
     uint8_t* buffer;     // the expansion or decoding buffer, when there is one
     bool decodePending;  // an accepted picture still to be decoded into `buffer`
+    // A BMP of 8 bits or fewer still to be expanded into `buffer`.
+    const uint8_t* bmp;
+    size_t bmpLength;
+    BmpInfo bmpInfo;
 };
 
 // The source's 16-bit BMP word: red in bits 10-14, green 5-9, blue 0-4.
@@ -142,24 +146,21 @@ ConvertRow PickConversion(int32_t sourceDepth) {
     }
 }
 
-// Reads what the loader needs of a BMP; false when it cannot be used.
+// Reads what the loader needs of a BMP; false when it cannot be used. Pictures
+// of 8 bits or fewer are only expanded once the sprite's surface exists: the
+// surface's cap then bounds what a picture's declared size may cost, however
+// few bytes the picture has.
 bool ReadBmp(const uint8_t* picture, size_t length, SourcePicture* source) {
-    BmpInfo info;
+    BmpInfo& info = source->bmpInfo;
     if (!ReadBmpHeader(picture, length, &info)) return false;
     source->width = info.width;
     source->height = info.height;
     source->bottomUp = true;
     if (Screen().depth != 8 && info.bitsPerPixel <= 8) {
-        source->buffer =
-            static_cast<uint8_t*>(platform::HeapAllocate(ProgramHeap, info.expandedSize));
-        if (!source->buffer) return false;
-        // A picture that expands only in part keeps the zeroes, transparent
-        // black, where it has no pixels.
-        ExpandPaletteBitmap(picture, length, source->buffer, info.expandedRowLength,
-                            info.expandedSize);
         source->depth = 24;
-        source->rows = source->buffer;
         source->rowLength = info.expandedRowLength;
+        source->bmp = picture;
+        source->bmpLength = length;
         return true;
     }
     // Rows read as they are stored: run-length data has none.
@@ -167,6 +168,18 @@ bool ReadBmp(const uint8_t* picture, size_t length, SourcePicture* source) {
     source->depth = info.bitsPerPixel;
     source->rows = picture + info.pixelOffset;
     source->rowLength = info.rowLength;
+    return true;
+}
+
+// Expands the BMP into a zeroed buffer; a picture that expands only in part
+// keeps the zeroes, transparent black, where it has no pixels.
+bool ExpandRows(SourcePicture* source) {
+    const BmpInfo& info = source->bmpInfo;
+    source->buffer = static_cast<uint8_t*>(platform::HeapAllocate(ProgramHeap, info.expandedSize));
+    if (!source->buffer) return false;
+    ExpandPaletteBitmap(source->bmp, source->bmpLength, source->buffer, info.expandedRowLength,
+                        info.expandedSize);
+    source->rows = source->buffer;
     return true;
 }
 
@@ -236,7 +249,10 @@ intptr_t LoadSpriteFromMemory(intptr_t number, const void* picture, size_t lengt
                                                        : FindDecoded(bytes, length, &source));
     platform::Surface* surface =
         found ? CreateSpriteSurface(sprite, source.width, source.height, source.depth) : nullptr;
-    if (surface && source.decodePending && !DecodeRows(&source)) {
+    bool rowsMade = !surface || (source.decodePending ? DecodeRows(&source)
+                                 : source.bmp         ? ExpandRows(&source)
+                                                      : true);
+    if (!rowsMade) {
         platform::ReleaseSurface(surface);
         surface = sprite->surface = nullptr;
     }

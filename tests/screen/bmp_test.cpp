@@ -135,6 +135,11 @@ TEST(BmpTest, RunLength8StopsAtTheEndOfTheDataOrTheBuffer) {
         {"a move beyond the buffer", {2, 9, 0, 2, 0, 200, 1, 9, 0, 1}},
         {"a run beyond the buffer", {0, 2, 0, 2, 255, 9, 0, 1}},
         {"an absolute run beyond the buffer", {0, 2, 3, 2, 0, 4, 9, 9, 9, 9, 0, 1}},
+        // Inside the buffer (rows are 3 * 3 + 3 bytes, with a spare row) but
+        // outside the picture.
+        {"a run past the end of its row", {4, 9, 0, 1}},
+        {"an absolute run past the end of its row", {2, 9, 0, 3, 9, 9, 9, 0, 0, 1}},
+        {"a run above the top row", {2, 9, 0, 0, 0, 0, 1, 9, 0, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -240,6 +240,35 @@ TEST_F(SpriteLoadTest, RunLengthPicturesLoadOnlyWhereTheyAreExpanded) {
     EXPECT_EQ(Sprite(0), nullptr);
 }
 
+TEST_F(SpriteLoadTest, ADeclaredSizeBeyondASpritesReachCostsNoBuffer) {
+    // Tiny run-length pictures that declare sides a surface may not have: the
+    // sprite is refused before any expansion buffer is made for them.
+    struct Case {
+        const char* name;
+        int32_t code;
+        int32_t width;
+        int32_t height;
+    };
+    for (const Case& c : {Case{"32767 x 32767 on 32 bits", 7, 32767, 32767},
+                          Case{"32767 x 4200 on 16 bits", 3, 32767, 4200}}) {
+        SCOPED_TRACE(c.name);
+        OpenFormat(c.code);
+        std::vector<uint8_t> bmp = MakeBmp(1, 1, 8, {0}, {0x112233});
+        bmp.resize(bmp.size() - 4);  // the stored row gives way to run-length data
+        bmp.insert(bmp.end(), {2, 0, 0, 1});
+        bmp[30] = 1;
+        const uint8_t sides[] = {static_cast<uint8_t>(c.width), static_cast<uint8_t>(c.width >> 8),
+                                 static_cast<uint8_t>(c.height),
+                                 static_cast<uint8_t>(c.height >> 8)};
+        std::copy(sides, sides + 2, bmp.begin() + 18);
+        std::copy(sides + 2, sides + 4, bmp.begin() + 22);
+        size_t peak = platform::HeapPeakBytes(ProgramHeap);
+        EXPECT_EQ(LoadSpriteFromMemory(0, bmp.data(), bmp.size()), 0);
+        EXPECT_EQ(Sprite(0), nullptr);
+        EXPECT_EQ(platform::HeapPeakBytes(ProgramHeap), peak);
+    }
+}
+
 TEST_F(SpriteLoadTest, DecodersAreHandedBackWhenTheSpriteCannotBeMade) {
     const uint8_t fake[] = {'F', 'A', 'K', 'E'};
     struct Case {
