@@ -81,7 +81,10 @@ bool EnterFullScreen(WindowHandle window, int32_t width, int32_t height);
 // The window stops being the full screen; the desktop gets its cursor back.
 void LeaveFullScreen(WindowHandle window);
 // Shows the whole pixels on the window's full screen: scaled to the desktop
-// with nearest pixels and the aspect kept, black bars around.
+// with nearest pixels and the aspect kept, black bars around. The picture
+// stays up for RefreshesPerFrame (refresh.h) of the display's refreshes:
+// waited for by the display where its presents wait for the refresh,
+// otherwise by the clock (WaitForRefreshes).
 void ShowFullScreen(WindowHandle window, const PixelRegion& pixels);
 
 // ---- Audio ----

@@ -37,6 +37,9 @@ struct CursorState {
 };
 CursorState GetCursorState();
 
+// From now on CreateWindow fails (true) or works again. For tests.
+void RefuseWindowCreation(bool refuse);
+
 // Forgets every window, class, accelerator table, queued message, key state,
 // activation and cursor setting, without sending anything: the procedures of
 // the forgotten windows may belong to code that has already ended. For tests.

@@ -79,6 +79,7 @@ struct WindowState {
     WindowHandle capture = 0;
     // A program starts with the desktop's focus: its first window comes to the front.
     bool programHasFocus = true;
+    bool refuseWindows = false;  // for tests: CreateWindow fails
 };
 
 WindowState state;
@@ -291,7 +292,7 @@ bool IsWindowClassRegistered(const char* name) {
 WindowHandle CreateWindow(const char* className, const char* title, uint32_t style,
                           uint32_t exStyle, int32_t x, int32_t y, int32_t width, int32_t height,
                           WindowHandle parent) {
-    if (!className) return 0;
+    if (!className || state.refuseWindows) return 0;
     auto windowClass = state.classes.find(className);
     if (windowClass == state.classes.end()) return 0;
     bool child = IsChildStyle(style);
@@ -835,6 +836,10 @@ void SetWindowProgram(WindowHandle handle, uint32_t threadId, uint32_t processId
     if (!window) return;
     window->threadId = threadId;
     window->processId = processId;
+}
+
+void RefuseWindowCreation(bool refuse) {
+    state.refuseWindows = refuse;
 }
 
 void ResetWindowSystem() {

@@ -75,6 +75,9 @@ platform::WindowHandle CreateOtherProgramWindow(const char* title);
 // to nothing), as the user clicking it would.
 void GiveDesktopFocus(platform::WindowHandle window);
 
+// Makes the creation of windows fail from now on, or work again.
+void FailWindowCreation(bool fail);
+
 // Windows that have an outside counterpart now (shown top-level windows), as
 // the common code reported them, in handle order.
 std::vector<platform::WindowHandle> OutsideWindows();
@@ -133,7 +136,13 @@ void ResetDisplay();
 // screen of the desktop's depth gets its format; other depths get 8 bits, 5-6-5
 // or red high, and depths other than 8, 16, 24 and 32 are refused.
 bool SetDesktopPixelFormat(int32_t code);
-// Without a display no display device can be made.
+// The full screen's display: its refresh rate, and whether its presents wait
+// for the refresh (vsync) or the backend waits by the clock. The flips then
+// take virtual time (sleeping) as RefreshesPerFrame has them. 0 Hz, the
+// default: flips take no time at all.
+void SetDisplayRefresh(int32_t hertz, bool vsync);
+// Without a display no display device can be made, and a device made before
+// opens no screen: it has neither a full-screen mode nor desktop surfaces.
 void SetDisplayAvailable(bool available);
 // Takes the display away: every surface but the system-memory ones is lost
 // until it is restored.

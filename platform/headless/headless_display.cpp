@@ -5,8 +5,12 @@
 // Each window's client area is a picture of its client size in the desktop's
 // format; a full screen is the last picture flipped to it, at the size the
 // program asked for (the scaling to the desktop is the real backend's
-// business). Depends on: backend.h (what it implements), display_system.h
-// (losing surfaces, releasing devices), windows.h (client sizes), headless.h.
+// business). A full screen's flips keep the pace of a display of the refresh
+// rate the test chooses, on the virtual clocks: the display's refreshes fall
+// on whole multiples of its period from counter 0. Depends on: backend.h (what
+// it implements), display_system.h (losing surfaces, releasing devices),
+// refresh.h (the pace), system.h (clocks), windows.h (client sizes),
+// headless.h.
 #include <algorithm>  // std::max, std::min
 #include <cstring>    // std::memcpy
 #include <map>
@@ -14,6 +18,8 @@
 #include "platform/backend.h"
 #include "platform/display_system.h"
 #include "platform/headless/headless.h"
+#include "platform/refresh.h"
+#include "platform/system.h"
 #include "platform/windows.h"
 
 namespace {
@@ -40,6 +46,9 @@ struct Display {
     int32_t fullHeight = 0;
     headless::Picture fullPicture;
     int32_t fullPresents = 0;
+    int32_t refreshRate = 0;  // 0: flips take no time
+    bool vsync = true;
+    platform::RefreshClock refreshClock;
 };
 
 Display display;
@@ -72,6 +81,20 @@ void Paint(headless::Picture* picture, const uint8_t* from, int32_t pitch, int32
                 static_cast<size_t>(right - left) * bytes);
 }
 
+// A flip that waits for the display: each of its `refreshes` presents waits
+// for the next refresh.
+void WaitForRefreshesByDisplay(int32_t refreshes) {
+    uint64_t frequency = platform::PerformanceFrequency();
+    if (frequency == 0) return;
+    uint64_t rate = static_cast<uint64_t>(display.refreshRate);
+    uint64_t now = platform::PerformanceCounter();
+    uint64_t last = now * rate / frequency;  // the refresh at or before now
+    uint64_t due = ((last + static_cast<uint64_t>(refreshes)) * frequency + rate - 1) / rate;
+    // Rounded up: the wait ends on the refresh or after it, never before.
+    platform::SleepMicroseconds(
+        static_cast<uint32_t>(((due - now) * 1000000 + frequency - 1) / frequency));
+}
+
 }  // namespace
 
 namespace platform::backend {
@@ -81,6 +104,7 @@ PixelFormat DesktopPixelFormat() {
 }
 
 bool FullScreenPixelFormat(int32_t bits, PixelFormat* format) {
+    if (!display.available) return false;
     if (bits == static_cast<int32_t>(display.desktop.bits)) {
         *format = display.desktop;
         return true;
@@ -139,6 +163,14 @@ void LeaveFullScreen(WindowHandle window) {
 
 void ShowFullScreen(WindowHandle window, const PixelRegion& pixels) {
     if (display.fullScreen != window) return;
+    if (display.refreshRate > 0) {
+        int32_t refreshes = platform::RefreshesPerFrame(display.refreshRate);
+        if (display.vsync) {
+            WaitForRefreshesByDisplay(refreshes);
+        } else {
+            platform::WaitForRefreshes(&display.refreshClock, display.refreshRate, refreshes);
+        }
+    }
     ++display.fullPresents;
     display.fullPicture = MakePicture(pixels.width, pixels.height, pixels.format);
     Paint(&display.fullPicture, pixels.pixels, pixels.pitch, pixels.width, pixels.height, 0, 0);
@@ -166,6 +198,12 @@ bool SetDesktopPixelFormat(int32_t code) {
     if (code < 1 || code > 7) return false;
     display.desktop = kFormats[code - 1];
     return true;
+}
+
+void SetDisplayRefresh(int32_t hertz, bool vsync) {
+    display.refreshRate = hertz > 0 ? hertz : 0;
+    display.vsync = vsync;
+    display.refreshClock = platform::RefreshClock{};
 }
 
 void SetDisplayAvailable(bool available) {

@@ -144,6 +144,10 @@ void ResetWindows() {
     desktop = Desktop{};
 }
 
+void FailWindowCreation(bool fail) {
+    platform::RefuseWindowCreation(fail);
+}
+
 void SetDesktopSize(int32_t width, int32_t height) {
     desktop.width = width;
     desktop.height = height;

@@ -8,19 +8,19 @@
 // renderer's logical size (black bars). The renderer is a hardware one with
 // vsync where the machine has one; otherwise SDL's own software renderer,
 // which costs a fraction of a software OpenGL for the same picture, and a
-// flip then waits for the display's next refresh by the clock: the game's
+// flip then waits for its refreshes by the clock. A full-screen picture stays
+// up for as many refreshes as keep the game near a window's frame rate: its
 // speed is counted in frames.
 // Surfaces are 32-bit with red in the high byte, as SDL's ARGB8888 textures
 // are, and never lost. Depends on: SDL2, backend.h, sdl_backend.h.
 #include <SDL.h>
 
-#include <chrono>   // the refreshes waited for by the clock
 #include <cstring>  // std::memset, std::strstr
-#include <thread>   // std::this_thread::sleep_until
 #include <vector>   // the presenters
 
 #include "platform/backend.h"
 #include "platform/display.h"  // PixelFormat
+#include "platform/refresh.h"  // RefreshesPerFrame, WaitForRefreshes
 #include "platform/sdl/sdl_backend.h"
 
 namespace platform::sdl {
@@ -30,9 +30,6 @@ namespace {
 constexpr PixelFormat kScreenFormat{32, 0x00FF0000, 0x0000FF00, 0x000000FF};
 constexpr uint32_t kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
 constexpr uint32_t kGlRenderer = 0x1F01;  // GL_RENDERER, for glGetString
-constexpr int kDefaultRefreshRate = 60;   // when the display does not say
-
-using Clock = std::chrono::steady_clock;
 
 enum class RendererChoice { NotTried, Hardware, Software };
 
@@ -56,7 +53,7 @@ struct State {
     RendererChoice choice = RendererChoice::NotTried;
     std::vector<Presenter> presenters;
     FullScreenWish full;
-    Clock::time_point nextRefresh{};  // of a flip without vsync
+    RefreshClock refreshClock;  // of flips without vsync
 };
 
 State state;
@@ -173,22 +170,22 @@ void Upload(Presenter& presenter, const backend::PixelRegion& region, int x, int
     SDL_UnlockTexture(presenter.texture);
 }
 
-// Waits, without vsync, for the refresh after the last one waited for; a
-// flip that comes late waits for nothing and the count starts again from it.
+// The refresh rate of the display the window is on.
+int RefreshRate(const Presenter& presenter) {
+    SDL_DisplayMode mode{};
+    int display = SDL_GetWindowDisplayIndex(presenter.sdl);
+    return SDL_GetCurrentDisplayMode(display >= 0 ? display : 0, &mode) == 0 &&
+                   mode.refresh_rate > 0
+               ? mode.refresh_rate
+               : kAssumedRefreshRate;
+}
+
+// Waits, without vsync, for the picture's turn: its share of refreshes after
+// the last picture's, by the clock.
 void WaitForRefresh(const Presenter& presenter) {
     if (presenter.waitsForRefresh) return;
-    SDL_DisplayMode mode{};
-    int rate = SDL_GetWindowDisplayMode(presenter.sdl, &mode) == 0 && mode.refresh_rate > 0
-                   ? mode.refresh_rate
-                   : kDefaultRefreshRate;
-    auto period = std::chrono::nanoseconds(1000000000 / rate);
-    Clock::time_point now = Clock::now();
-    if (state.nextRefresh > now + period || now - state.nextRefresh > period) {
-        state.nextRefresh = now;  // late, or the rate changed
-    } else if (now < state.nextRefresh) {
-        std::this_thread::sleep_until(state.nextRefresh);
-    }
-    state.nextRefresh += period;
+    int rate = RefreshRate(presenter);
+    WaitForRefreshes(&state.refreshClock, rate, RefreshesPerFrame(rate));
 }
 
 void Present(Presenter& presenter) {
@@ -315,7 +312,10 @@ void ShowFullScreen(WindowHandle window, const PixelRegion& pixels) {
     if (!sdl::EnsureTexture(*presenter, sdl::state.full.width, sdl::state.full.height)) return;
     sdl::Upload(*presenter, pixels, 0, 0);
     sdl::WaitForRefresh(*presenter);
-    sdl::Present(*presenter);
+    // With vsync each present waits for one refresh: the picture stays up
+    // for its share of them.
+    int presents = presenter->waitsForRefresh ? RefreshesPerFrame(sdl::RefreshRate(*presenter)) : 1;
+    for (int i = 0; i < presents; ++i) sdl::Present(*presenter);
 }
 
 }  // namespace platform::backend

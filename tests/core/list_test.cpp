@@ -72,6 +72,25 @@ TEST_F(ListTest, InsertAfterRewindGoesToTheFrontAndIsZeroed) {
     EXPECT_EQ(CurrentIndex(&list), 0);
 }
 
+TEST_F(ListTest, InsertsDuringAWalkGoInBetweenLinkedBothWaysAndAreNotVisited) {
+    Fill({1, 2, 3});
+    std::vector<int> visited;
+    RewindList(&list);
+    while (ListElement* e = AdvanceElement(&list)) {
+        int v = *ElementData<int>(e);
+        visited.push_back(v);
+        *ElementData<int>(InsertAfterCurrent(&list)) = v * 10;
+        EXPECT_EQ(CurrentIndex(&list), IndexByWalk());
+    }
+    EXPECT_EQ(visited, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(Values(), (std::vector<int>{1, 10, 2, 20, 3, 30}));
+    // Removing what follows an inserted element goes by its back link.
+    GoToElement(&list, 2);
+    RemoveElement(&list);
+    EXPECT_EQ(*ElementData<int>(list.current), 10);
+    EXPECT_EQ(Values(), (std::vector<int>{1, 10, 20, 3, 30}));
+}
+
 TEST_F(ListTest, RemovalsDuringAWalkVisitEveryOtherElementOnce) {
     // Remove the first, a middle and the last element while walking.
     Fill({1, 2, 3, 4, 5});

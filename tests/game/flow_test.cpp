@@ -2,6 +2,7 @@
 // the assets, the title loop, the frame loop's events, the round's end and
 // restart, the fire inputs, the pause, and the whole game from start to end.
 #include <cstdint>
+#include <cstring>  // memcpy
 #include <string>
 #include <vector>
 
@@ -97,6 +98,49 @@ INSTANTIATE_TEST_SUITE_P(
                       Failure{"Sound", [] { headless::FailAudioOutput(true); }},
                       Failure{"Mouse", [] { headless::FailMouseDevice(true); }}),
     [](const ::testing::TestParamInfo<Failure>& info) { return std::string(info.param.name); });
+
+struct FailedOpening {
+    const char* name;
+    int32_t answer;
+    bool windowFails;  // otherwise the display goes
+    const char* text;
+};
+
+class FailedOpeningTest : public GameTest, public ::testing::WithParamInterface<FailedOpening> {};
+
+// The libraries are up, the display question is answered, and the opening of
+// the window or the screen fails: the "Error" box names the call, and nothing
+// is opened or loaded after it.
+TEST_P(FailedOpeningTest, ShowsItsErrorBoxAndEnds) {
+    bool windowFails = GetParam().windowFails;
+    headless::SetMessageBoxHook([windowFails] {
+        if (windowFails)
+            headless::FailWindowCreation(true);
+        else
+            headless::SetDisplayAvailable(false);
+    });
+    headless::QueueMessageBoxAnswer(GetParam().answer);
+    EXPECT_FALSE(StartGame());
+    EXPECT_EQ(headless::MessageBoxCount(), 2);
+    headless::MessageBoxRecord box = headless::LastMessageBox();
+    EXPECT_EQ(box.title, "Error");
+    EXPECT_EQ(box.text, GetParam().text);
+    EXPECT_EQ(box.flags, 0u);
+    EXPECT_EQ(headless::FullScreen().window, 0);
+    EXPECT_EQ(GetSpriteWidth(kShipSprite), 0);
+    EXPECT_EQ(SoundOf(kShotSound), nullptr);
+    // The fixture's end checks that every device opened so far is given back.
+}
+
+INSTANTIATE_TEST_SUITE_P(Openings, FailedOpeningTest,
+                         ::testing::Values(FailedOpening{"Window", kAnswerNo, true,
+                                                         "OpenWindow Failed"},
+                                           FailedOpening{"WindowedScreen", kAnswerNo, false,
+                                                         "OpenWindowedScreen Failed"},
+                                           FailedOpening{"Screen", 6, false, "OpenScreen Failed"}),
+                         [](const ::testing::TestParamInfo<FailedOpening>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // The ship's height is read once sprite 0 exists and before the starfield is
 // made; every picture is under its number with its size.
@@ -395,6 +439,101 @@ TEST_F(FlowTest, ThePauseSleepsShowsItselfAndGivesTheMouseBack) {
     EXPECT_EQ(game.gameOver, 1);
     EXPECT_EQ(game.flash, 255);
     EXPECT_FALSE(headless::Cursor().visible) << "the mouse is taken again";
+}
+
+// A digest of 64-bit words, FNV-1a over each word's bytes in one step.
+class Digest {
+  public:
+    template <typename T>
+    void Add(const T& value) {
+        uint64_t word = 0;
+        static_assert(sizeof(T) <= sizeof word);
+        std::memcpy(&word, &value, sizeof(T));
+        value_ = (value_ ^ word) * 0x100000001B3u;
+    }
+    void AddBytes(const std::vector<uint8_t>& bytes) {
+        for (size_t i = 0; i + 8 <= bytes.size(); i += 8) {
+            uint64_t word;
+            std::memcpy(&word, bytes.data() + i, 8);
+            Add(word);
+        }
+    }
+    uint64_t Value() const { return value_; }
+
+  private:
+    uint64_t value_ = 0xCBF29CE484222325u;
+};
+
+// Two minutes and a quarter of play, pinned bit for bit: every pixel shown,
+// the game's state and every field object of every frame go into a digest,
+// checked each 300 frames against the run as recorded. The order of the random
+// draws and the rounding rules decide every later frame, so a change to
+// either shows from the stretch in which it first matters. The player fires
+// in bursts, thrusts now and then (to the top edge and into the water), takes
+// a clock and a skull on the way, lets the round run out and starts another;
+// each frame takes 50 ms of the clock.
+TEST_F(FlowTest, AReplayOfPlayIsTheSameBitForBit) {
+    StartPlaying();
+    Digest digest;
+    std::vector<uint64_t> digests;
+    int32_t crashes = 0, clocks = 0, skulls = 0, framesOver = 0;
+    for (int32_t frame = 1; frame <= 2700; ++frame) {
+        auto hold = [](int32_t key, bool down) {
+            if (down)
+                headless::PressKey(key);
+            else
+                headless::ReleaseKey(key);
+        };
+        hold(KeyLeftControl, frame / 7 % 3 == 0);
+        hold(KeyRightControl, frame / 50 % 2 == 1);
+        hold(KeySpace, frame / 45 % 3 == 0 || frame / 400 % 4 == 1);
+        hold(KeyReturn, frame == 2650);
+        headless::AdvanceClocks(50);
+        GameState before = game;
+        int32_t objects = FieldCount();
+        ASSERT_EQ(FramePass(), Step::Continue) << frame;
+        crashes += game.score - before.score <= -100;
+        clocks += game.endTime == before.endTime + 10;
+        skulls += FieldCount() > objects + 5;
+        framesOver += game.gameOver;
+
+        digest.AddBytes(headless::WindowPicture(window_).pixels);
+        digest.Add(game.shipY);
+        digest.Add(game.shipVelocity);
+        digest.Add(game.shipInWater);
+        digest.Add(game.fireCooldown);
+        digest.Add(game.backgroundX);
+        digest.Add(game.flash);
+        digest.Add(game.score);
+        digest.Add(game.endTime);
+        digest.Add(game.gameOver);
+        digest.Add(game.warningPhase);
+        for (const FieldObject& object : Field()) {
+            digest.Add(object.x);
+            digest.Add(object.y);
+            digest.Add(object.frame);
+            digest.Add(object.speedX);
+            digest.Add(object.speedY);
+            digest.Add(object.hitPoints);
+            digest.Add(object.kind);
+        }
+        if (frame % 300 == 0) digests.push_back(digest.Value());
+    }
+    const std::vector<uint64_t> recorded = {
+        0x2CA2FA7665247C36u, 0x04C47FCF3BBE34DCu, 0xB036E8FE2655C57Bu,
+        0xCC248E3B0CDB22AEu, 0xA7AE8571744E038Eu, 0x4B6C4B7AFC622911u,
+        0x3733EC507CAE609Fu, 0xE51E36AD82EA1396u, 0x18B22950CE9CBAEBu,
+    };
+    for (size_t i = 0; i < recorded.size(); ++i) {
+        ASSERT_LT(i, digests.size());
+        EXPECT_EQ(digests[i], recorded[i]) << "frames " << 300 * i + 1 << " to " << 300 * (i + 1);
+    }
+    EXPECT_GT(crashes, 0);
+    EXPECT_EQ(clocks, 1);
+    EXPECT_EQ(skulls, 1);
+    EXPECT_GT(framesOver, 0);
+    EXPECT_EQ(game.gameOver, 0);
+    EXPECT_EQ(game.score, 350);
 }
 
 // The whole program with its pacing: the player starts a round with Return

@@ -316,6 +316,61 @@ TEST_F(RulesTest, TheSkullExplodesMostOfTheFieldAndEndsThePass) {
     EXPECT_TRUE(Playing(kCrashSound));
 }
 
+// The skull's draws, in list order: for each object that is not an
+// explosion one draw of 0 to 100, and under 70 a frame of 0 to 4 and the five
+// draws of the new rock after it. Explosions draw nothing.
+TEST_F(RulesTest, TheSkullDrawsOnlyForObjectsThatAreNotExplosions) {
+    const ObjectKind kinds[] = {Explosion, Rock, Explosion, Splash,    Explosion, Rock,
+                                TimeBonus, Rock, Explosion, Rock,      Rock,      ScorePopup,
+                                Rock,      Rock, SlowDown,  Explosion, Rock,      Rock};
+    for (uint32_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        // The field that the draws make, built beforehand.
+        SeedRandom(seed);
+        std::vector<FieldObject> expected;
+        for (size_t i = 0; i < std::size(kinds); ++i) {
+            FieldObject object{300.0f, float(10 * i), 0.5f, 0.0f, 0.0f, 0, int16_t(kinds[i])};
+            bool converts = kinds[i] != Explosion && RandomUpTo(100) < 70;
+            if (converts) {
+                object.kind = Explosion;
+                object.frame = float(RandomUpTo(4));
+            }
+            expected.push_back(object);
+            if (!converts) continue;
+            FieldObject rock{};
+            rock.kind = Rock;
+            rock.x = float(RandomUpTo(640) + 640.0);
+            rock.y = float(RandomUpTo(400) - 70.0);
+            rock.speedX = float(RandomUpTo(9) / 10.0 + 5.0);
+            rock.speedY = float(RandomUpTo(2) / 10.0 - 0.1);
+            rock.hitPoints = int16_t(RandomUpTo(4));
+            expected.push_back(rock);
+        }
+        int32_t next = RandomUpTo(1000000);
+
+        ClearField();
+        PutOnShip(Add(SkullBomb, 0, 0), kSkullSprite);
+        for (size_t i = 0; i < std::size(kinds); ++i)
+            Add(kinds[i], 300.0f, float(10 * i)).frame = 0.5f;
+        SeedRandom(seed);
+        UpdateField();
+
+        std::vector<FieldObject> field = Field();
+        ASSERT_EQ(field.size(), expected.size());
+        for (size_t i = 0; i < field.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(field[i].kind, expected[i].kind);
+            EXPECT_EQ(field[i].frame, expected[i].frame);
+            EXPECT_EQ(field[i].x, expected[i].x);
+            EXPECT_EQ(field[i].y, expected[i].y);
+            EXPECT_EQ(field[i].speedX, expected[i].speedX);
+            EXPECT_EQ(field[i].speedY, expected[i].speedY);
+            EXPECT_EQ(field[i].hitPoints, expected[i].hitPoints);
+        }
+        EXPECT_EQ(RandomUpTo(1000000), next) << "no draw more, none less";
+    }
+}
+
 // The stop sign divides every speed; a rock that comes back from the right
 // has its full speed again, and a second sign divides again.
 TEST_F(RulesTest, TheStopSignSlowsEverythingUntilARockComesBack) {
@@ -404,6 +459,98 @@ TEST_F(RulesTest, AnExplosionFromFrameFourShowsTheFiftyOnce) {
     EXPECT_LT(CountPixels(shown, box, 0), int32_t(Region(shown, box).size())) << "it shows";
 }
 
+// What an object of each state draws: the sprite, where, and the popup's
+// intensity. Sprite numbers of explosions and splashes are truncated, the
+// rock's and every position are rounded half to even, and so is the
+// intensity. Each case is also drawn the wrong way, to be sure the picture
+// tells the two apart.
+TEST_F(RulesTest, EachObjectDrawsTheSpriteAndIntensityItsStateGives) {
+    struct Draw {
+        intptr_t sprite;
+        int32_t x;
+        int32_t y;
+        int32_t intensity;  // 0: drawn transparent, not blended
+    };
+    struct Case {
+        const char* what;
+        ObjectKind kind;
+        float frame;
+        float x;
+        float y;
+        Draw right;
+        Draw wrong;
+    };
+    const Case cases[] = {
+        {"rock, frame + 2 rounded", Rock, 0.6f, 300, 250, {3, 300, 250, 0}, {2, 300, 250, 0}},
+        {"rock, a half to even", Rock, 6.5f, 300, 250, {8, 300, 250, 0}, {9, 300, 250, 0}},
+        {"explosion, truncated", Explosion, 0.9f, 300, 250, {12, 300, 250, 0}, {13, 300, 250, 0}},
+        {"explosion, truncated near the end",
+         Explosion,
+         2.7f,
+         300,
+         250,
+         {14, 300, 250, 0},
+         {15, 300, 250, 0}},
+        {"splash, truncated", Splash, 0.6f, 300, 250, {100, 300, 250, 0}, {101, 300, 250, 0}},
+        {"popup, intensity 246.99... rounded",
+         ScorePopup,
+         0.2f,
+         300,
+         250,
+         {16, 300, 250, 247},
+         {16, 300, 250, 246}},
+        {"popup, intensity 230.99... rounded",
+         ScorePopup,
+         0.6f,
+         300,
+         250,
+         {16, 300, 250, 231},
+         {16, 300, 250, 230}},
+        {"position rounded", Explosion, 0.0f, 300.7f, 251.6f, {12, 301, 252, 0}, {12, 300, 251, 0}},
+        {"position, halves to even",
+         Splash,
+         0.0f,
+         301.5f,
+         250.5f,
+         {100, 302, 250, 0},
+         {100, 301, 250, 0}},
+        {"rock position rounded", Rock, 0.0f, 300.7f, 251.6f, {2, 301, 252, 0}, {2, 300, 251, 0}},
+        {"clock position rounded",
+         TimeBonus,
+         0.0f,
+         300.7f,
+         251.6f,
+         {kClockSprite, 301, 252, 0},
+         {kClockSprite, 300, 251, 0}},
+        {"popup position rounded",
+         ScorePopup,
+         0.0f,
+         300.7f,
+         251.6f,
+         {16, 301, 252, 255},
+         {16, 300, 251, 255}},
+    };
+    auto drawn = [this](const Draw& draw) {
+        FillScreen(0);
+        if (draw.intensity)
+            DrawSpriteBlended(draw.sprite, draw.x, draw.y, draw.intensity);
+        else
+            DrawSpriteTransparent(draw.sprite, draw.x, draw.y);
+        return Shown().pixels;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearField();
+        Add(c.kind, c.x, c.y).frame = c.frame;
+        FillScreen(0);
+        UpdateField();
+        std::vector<uint8_t> shown = Shown().pixels;
+        std::vector<uint8_t> right = drawn(c.right);
+        EXPECT_TRUE(shown == right);
+        EXPECT_FALSE(right == drawn(c.wrong)) << "the case does not tell right from wrong";
+    }
+}
+
 struct WaterCase {
     const char* what;
     float shipY;
@@ -461,6 +608,42 @@ TEST_F(RulesTest, GravityThrustTheWaterAndTheScoreOfAShipStep) {
             EXPECT_EQ(splash.x, 40.0f);
             EXPECT_EQ(splash.y, c.shipY + 21 - 4);
         }
+    }
+}
+
+// A frame that fires and splashes: the shot comes first, so the shot's mark
+// takes the first spawn's draws and the splash the next.
+TEST_F(RulesTest, TheShotComesBeforeTheSplash) {
+    Add(Rock, 300.0f, 335.0f).hitPoints = 3;  // within the ship's height, ahead
+    game.shipY = 329.5f;                      // the bottom goes under the line
+    game.shipVelocity = 0.0f;
+    game.shipInWater = 0;
+    headless::PressKey(KeyLeftControl);
+    ReadInput();
+    SeedRandom(5);
+    FieldObject spawned[2];
+    for (FieldObject& object : spawned) {
+        RandomUpTo(640);
+        RandomUpTo(400);
+        object.speedX = float(RandomUpTo(9) / 10.0 + 5.0);
+        object.speedY = float(RandomUpTo(2) / 10.0 - 0.1);
+        object.hitPoints = int16_t(RandomUpTo(4));
+    }
+    ASSERT_FALSE(spawned[0].speedX == spawned[1].speedX &&
+                 spawned[0].hitPoints == spawned[1].hitPoints)
+        << "the seed must tell the two spawns apart";
+    SeedRandom(5);
+
+    ShipStep();
+
+    headless::ReleaseKey(KeyLeftControl);
+    ASSERT_EQ(Kinds(), (std::vector<int16_t>{Rock, Explosion, Splash}));
+    for (int32_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i == 0 ? "the mark" : "the splash");
+        const FieldObject& object = At(i + 1);
+        EXPECT_EQ(object.speedX, spawned[i].speedX);
+        EXPECT_EQ(object.speedY, spawned[i].speedY);
+        EXPECT_EQ(object.hitPoints, spawned[i].hitPoints);
     }
 }
 

@@ -192,6 +192,29 @@ TEST_F(ScreensTest, TitleScreenLogoAndTexts) {
     for (const auto& [text, y] : texts) ExpectText(shown, text, Centred(text), y, kWhite, 0);
 }
 
+// Each row from 1 draws its star's x, then its grey: 0 to 230, or 0 to 100 in
+// the rows below 350.
+TEST_F(ScreensTest, TheStarfieldDrawsEachRowsXThenItsGrey) {
+    SeedRandom(99);
+    std::vector<int32_t> xs(400, -1), greys(400, 0);
+    for (int32_t row = 1; row < 400; ++row) {
+        xs[size_t(row)] = RandomUpTo(639);
+        greys[size_t(row)] = RandomUpTo(row > 350 ? 100 : 230);
+    }
+    CreateBlankSprite(kStarfieldSprite, 1280, 400);
+    SeedRandom(99);
+    PaintStars();
+    FillScreen(0);
+    DrawSpriteTransparent(kStarfieldSprite, 0, 0);
+    headless::Picture shown = Shown();
+    for (int32_t row = 0; row < 400; ++row) {
+        SCOPED_TRACE(row);
+        std::vector<uint32_t> expected(640, 0);
+        if (row > 0) expected[size_t(xs[size_t(row)])] = PixelOf(Grey(greys[size_t(row)]));
+        EXPECT_EQ(Region(shown, Box{0, row, 640, row + 1}), expected);
+    }
+}
+
 // One star a row but the first, the same in both halves of the sprite,
 // dimmer in the water rows.
 TEST_F(ScreensTest, TheStarfieldHasOneStarARowTwice) {

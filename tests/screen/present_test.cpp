@@ -1,8 +1,11 @@
-// Presenting: the pacing of windowed presents, focus loss of a full screen,
-// the recovery after a lost flip, and the session lock of a windowed screen.
+// Presenting: the pacing of windowed and full-screen presents, focus loss of a
+// full screen, the recovery after a lost flip, and the session lock of a
+// windowed screen.
+#include <cmath>  // std::abs
 #include <vector>
 
 #include "platform/input_system.h"  // ExclusiveMouseWindow
+#include "platform/refresh.h"       // RefreshesPerFrame
 #include "platform/system.h"
 #include "runtime/input/input.h"
 #include "tests/screen/screen_fixture.h"
@@ -100,6 +103,48 @@ TEST_F(PresentTest, FrameLimitRefusesWhatItCannotPace) {
     headless::SetPerformanceFrequency(kFrequency);
     ASSERT_EQ(SetFrameLimit(0), 1);
     EXPECT_EQ(TimePresent(), 0u);  // no limit
+}
+
+TEST(RefreshRule, EachRefreshRateGetsTheShareThatComesClosestToTheWindowedRate) {
+    EXPECT_EQ(platform::RefreshesPerFrame(0), 1);  // a display that names no rate
+    for (int32_t hertz = 50; hertz <= 360; ++hertz) {
+        SCOPED_TRACE(hertz);
+        int32_t n = platform::RefreshesPerFrame(hertz);
+        ASSERT_GE(n, 1);
+        if (hertz >= 60 && hertz <= 75) {
+            EXPECT_EQ(n, 1);
+        }
+        double off = std::abs(double(hertz) / n - 61.0);
+        for (int32_t other = 1; other <= hertz / 30; ++other) {
+            EXPECT_LE(off, std::abs(double(hertz) / other - 61.0)) << "every " << other;
+        }
+    }
+}
+
+TEST_F(PresentTest, AFullScreenShowsAboutSixtyFramesASecondOnEveryDisplay) {
+    struct Display {
+        int32_t hertz;
+        int32_t frames;  // a second
+    };
+    const Display displays[] = {{60, 60}, {75, 75}, {120, 60}, {144, 72}, {165, 55}, {240, 60}};
+    OpenFull();
+    for (bool vsync : {true, false}) {
+        for (const Display& display : displays) {
+            SCOPED_TRACE(testing::Message() << display.hertz << " Hz, vsync " << vsync);
+            headless::SetDisplayRefresh(display.hertz, vsync);
+            PresentFrame();  // the second is counted from a frame shown
+            uint64_t end = platform::PerformanceCounter() + kFrequency;
+            int32_t frames = 0;
+            int32_t shown = headless::FullScreen().presents;
+            while (platform::PerformanceCounter() < end) {
+                headless::AdvanceClocks(3);  // the frame's own work
+                PresentFrame();
+                ++frames;
+            }
+            EXPECT_NEAR(frames, display.frames, 1);
+            EXPECT_EQ(headless::FullScreen().presents, shown + frames);
+        }
+    }
 }
 
 int lostFocusRuns = 0;

@@ -111,10 +111,10 @@ class SizingTest : public WindowTest {
         EXPECT_TRUE(WindowSizing()->active);
         EXPECT_EQ(platform::GetCapture(), target);
     }
-    // The mouse at a desktop x, as the window's client coordinates carry it;
-    // returns the events that follow.
-    Codes MouseAt(int32_t desktopX) {
-        platform::Point point{desktopX, 0};
+    // The mouse at a desktop point, as the window's client coordinates carry
+    // it; returns the events that follow.
+    Codes MouseAt(int32_t desktopX, int32_t desktopY = 0) {
+        platform::Point point{desktopX, desktopY};
         platform::ScreenToClient(window, &point);
         platform::PostMessage(window, platform::WM_MOUSEMOVE, platform::MK_LBUTTON,
                               platform::MakeLong(point.x, point.y));
@@ -123,6 +123,10 @@ class SizingTest : public WindowTest {
     int32_t Width() {
         platform::Rect rect = WindowRectOf(window);
         return rect.right - rect.left;
+    }
+    int32_t Height() {
+        platform::Rect rect = WindowRectOf(window);
+        return rect.bottom - rect.top;
     }
     void Key(int32_t key) {
         platform::PostMessage(window, platform::WM_KEYDOWN, static_cast<uintptr_t>(key), 0);
@@ -161,6 +165,125 @@ TEST_F(SizingTest, DraggingAnEdgeKeepsWithinTheTrackingSizes) {
     MouseAt(start.right + 500);
     EXPECT_EQ(Width(), minimum);
     EXPECT_EQ(WindowRectOf(window).right, start.right);
+}
+
+TEST_F(SizingTest, DraggingCornersFollowsThePointerAndClampsTheHeight) {
+    int32_t minimum = platform::GetSystemMetrics(platform::SM_CYMINTRACK);
+    int32_t maximum = platform::GetSystemMetrics(platform::SM_CYMAXTRACK);
+    // The top-left corner lies two pixels up and left of the pointer.
+    BeginSizing(window, kEdgeTopLeft);
+    MouseAt(start.left + 30, start.top + 20);
+    platform::Rect rect = WindowRectOf(window);
+    EXPECT_EQ(rect.left, start.left + 28);
+    EXPECT_EQ(rect.top, start.top + 18);
+    EXPECT_EQ(rect.right, start.right);
+    EXPECT_EQ(rect.bottom, start.bottom);
+    MouseAt(start.left + 30, start.bottom + 500);
+    EXPECT_EQ(Height(), minimum);
+    EXPECT_EQ(WindowRectOf(window).bottom, start.bottom);
+    platform::PostMessage(window, platform::WM_LBUTTONUP, 0, 0);
+    Events();
+
+    // The bottom-left corner: the left side at the pointer, the bottom two
+    // pixels below it, the height within the tracking sizes.
+    start = WindowRectOf(window);
+    BeginSizing(window, kEdgeBottomLeft);
+    MouseAt(start.left - 10, start.bottom + 40);
+    rect = WindowRectOf(window);
+    EXPECT_EQ(rect.left, start.left - 10);
+    EXPECT_EQ(rect.bottom, start.bottom + 42);
+    EXPECT_EQ(rect.top, start.top);
+    MouseAt(start.left, start.top - 500);
+    EXPECT_EQ(Height(), minimum);
+    MouseAt(start.left, start.top + 2000);
+    EXPECT_EQ(Height(), maximum);
+    EXPECT_EQ(WindowRectOf(window).top, start.top);
+}
+
+// Each arrow key from each edge: an edge picked with no edge yet, a corner
+// picked across an edge, otherwise a move of 10 pixels that the side follows.
+TEST_F(SizingTest, ArrowKeysFromEveryEdge) {
+    // Room for every move inside the tracking sizes.
+    const platform::Rect r{start.left, start.top, start.left + 400, start.top + 300};
+    const platform::Point p{r.left + 200, r.top + 150};
+    using platform::VK_DOWN, platform::VK_LEFT, platform::VK_RIGHT, platform::VK_UP;
+    struct Case {
+        int32_t edge;
+        int32_t key;
+        int32_t edgeAfter;
+        platform::Point cursor;
+        int32_t shape;             // 0: a move, the shape unchanged
+        platform::Rect rectAfter;  // of a move
+    };
+    const platform::Rect same = r;
+    const Case cases[] = {
+        {0, VK_LEFT, kEdgeLeft, {r.left, p.y}, platform::IDC_SIZEWE, same},
+        {0, VK_UP, kEdgeTop, {p.x, r.top}, platform::IDC_SIZENS, same},
+        {0, VK_RIGHT, kEdgeRight, {r.right - 2, p.y}, platform::IDC_SIZEWE, same},
+        {0, VK_DOWN, kEdgeBottom, {p.x, r.bottom - 2}, platform::IDC_SIZENS, same},
+        {kEdgeTop, VK_LEFT, kEdgeTopLeft, {r.left + 2, r.top + 2}, platform::IDC_SIZENWSE, same},
+        {kEdgeBottom,
+         VK_LEFT,
+         kEdgeBottomLeft,
+         {r.left, r.bottom - 2},
+         platform::IDC_SIZENESW,
+         same},
+        {kEdgeLeft, VK_UP, kEdgeTopLeft, {r.left + 2, r.top + 2}, platform::IDC_SIZENWSE, same},
+        {kEdgeRight, VK_UP, kEdgeTopRight, {r.right - 2, r.top}, platform::IDC_SIZENESW, same},
+        {kEdgeTop, VK_RIGHT, kEdgeTopRight, {r.right - 2, r.top}, platform::IDC_SIZENESW, same},
+        {kEdgeBottom,
+         VK_RIGHT,
+         kEdgeBottomRight,
+         {r.right - 2, r.bottom - 2},
+         platform::IDC_SIZENWSE,
+         same},
+        {kEdgeLeft, VK_DOWN, kEdgeBottomLeft, {r.left, r.bottom - 2}, platform::IDC_SIZENESW, same},
+        {kEdgeRight,
+         VK_DOWN,
+         kEdgeBottomRight,
+         {r.right - 2, r.bottom - 2},
+         platform::IDC_SIZENWSE,
+         same},
+        {kEdgeLeft, VK_LEFT, kEdgeLeft, {p.x - 10, p.y}, 0, {p.x - 10, r.top, r.right, r.bottom}},
+        {kEdgeTopLeft,
+         VK_UP,
+         kEdgeTopLeft,
+         {p.x, p.y - 10},
+         0,
+         {p.x - 2, p.y - 12, r.right, r.bottom}},
+        {kEdgeTopRight,
+         VK_RIGHT,
+         kEdgeTopRight,
+         {p.x + 10, p.y},
+         0,
+         {r.left, p.y, p.x + 12, r.bottom}},
+        {kEdgeBottomLeft,
+         VK_DOWN,
+         kEdgeBottomLeft,
+         {p.x, p.y + 10},
+         0,
+         {p.x, r.top, r.right, p.y + 12}},
+        {kEdgeBottom, VK_UP, kEdgeBottom, {p.x, p.y - 10}, 0, {r.left, r.top, r.right, p.y - 8}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "edge " << c.edge << ", key " << c.key);
+        platform::MoveWindow(window, r.left, r.top, r.right - r.left, r.bottom - r.top, true);
+        platform::SetCursorPos(p.x, p.y);
+        platform::SetCursor(platform::IDC_ARROW);
+        BeginSizing(window, c.edge);
+        Key(c.key);
+        EXPECT_EQ(WindowSizing()->edge, c.edgeAfter);
+        EXPECT_EQ(headless::Cursor().position.x, c.cursor.x);
+        EXPECT_EQ(headless::Cursor().position.y, c.cursor.y);
+        EXPECT_EQ(headless::Cursor().shape, c.shape ? c.shape : platform::IDC_ARROW);
+        platform::Rect rect = WindowRectOf(window);
+        EXPECT_EQ(rect.left, c.rectAfter.left);
+        EXPECT_EQ(rect.top, c.rectAfter.top);
+        EXPECT_EQ(rect.right, c.rectAfter.right);
+        EXPECT_EQ(rect.bottom, c.rectAfter.bottom);
+        Key(platform::VK_ESCAPE);
+        ASSERT_FALSE(WindowSizing()->active);
+    }
 }
 
 TEST_F(SizingTest, TheWindowMayRaiseItsMinimum) {

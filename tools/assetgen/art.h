@@ -7,8 +7,10 @@ namespace assetgen {
 
 // The player's jet, facing right, 29 x 21.
 Image DrawShip();
-// One pose of the tumbling rock: step 0 to 9 of a full turn, centred in a
-// picture of the given size.
+// The poses of one turn of the tumbling rock.
+constexpr int kRockSteps = 9;
+// One pose of the tumbling rock: step 0 to kRockSteps - 1 of a full turn,
+// centred in a picture of the given size.
 Image DrawRock(int step, int width, int height);
 // Explosion frames 0 (flash) to 3 (smoke), 34 x 34.
 Image DrawExplosion(int frame);

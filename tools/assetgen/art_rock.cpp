@@ -1,4 +1,4 @@
-// The rock: a lumpy, cratered body rendered in 3D and turned a tenth of a
+// The rock: a lumpy, cratered body rendered in 3D and turned a ninth of a
 // revolution per step about a tilted axis, so that its outline and its light
 // both change from frame to frame the way a tumbling stone's do.
 #include <cmath>
@@ -84,7 +84,7 @@ Image DrawRock(int step, int width, int height) {
     const Vec3 axis = Normalised({0.35, 0.55, 0.75});
     // The game plays the frames in falling order; counting the angle down makes
     // the rock roll the way it flies, to the left.
-    const double angle = -2.0 * kPi * step / 10.0;
+    const double angle = -2.0 * kPi * step / kRockSteps;
     const Vec3 light = Normalised({-0.55, -0.75, 0.55});
     const double cx = width / 2.0;
     const double cy = height / 2.0;

@@ -45,12 +45,14 @@ std::vector<Asset> BuildCatalogue() {
         Png("04_ship.png", DrawShip(), PngColour::kPalette, {"IHDR", "PLTE", "IDAT", "IEND"}));
 
     // Rock frames 1 to 10. The game counts its rock frames down from the ninth
-    // to the first, so frame f shows step 9 - f of the turn; the tenth frame
-    // is the step between the first and the ninth that the game skips.
+    // to the first and starts again at the ninth: nine poses a turn, so frame
+    // f shows step 9 - f and the wrap from the first back to the ninth is one
+    // step like every other. The tenth frame, which the game never reaches,
+    // is the step before the ninth: a count started from it would stay even.
     const int rockSize[10][2] = {{18, 20}, {17, 20}, {19, 20}, {19, 20}, {19, 20},
                                  {17, 20}, {18, 20}, {19, 19}, {17, 20}, {19, 20}};
     for (int f = 1; f <= 10; ++f) {
-        const int step = f == 10 ? 9 : 9 - f;
+        const int step = (9 - f + kRockSteps) % kRockSteps;
         assets.push_back(Bmp(Numbered(4 + f, "rock", f, "bmp"),
                              DrawRock(step, rockSize[f - 1][0], rockSize[f - 1][1])));
     }
