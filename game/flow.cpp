@@ -185,10 +185,10 @@ Step FramePass() {
     return Step::Continue;
 }
 
-void GameMain(DisplayChoice display) {
-    if (StartGame(display)) {
-        Step step = Step::Continue;
-        while (step == Step::Continue) step = TitlePass();
-        while (step != Step::End) step = FramePass();
-    }
+bool GameMain(DisplayChoice display) {
+    if (!StartGame(display)) return false;
+    Step step = Step::Continue;
+    while (step == Step::Continue) step = TitlePass();
+    while (step != Step::End) step = FramePass();
+    return true;
 }

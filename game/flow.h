@@ -26,5 +26,6 @@ void StartRound();
 Step FramePass();
 
 // The whole game between the runtime's start and its end: start-up, the
-// title and the rounds, until the player quits or start-up fails.
-void GameMain(DisplayChoice display = DisplayChoice::Ask);
+// title and the rounds, until the player quits or start-up fails. False when
+// start-up failed.
+bool GameMain(DisplayChoice display = DisplayChoice::Ask);

@@ -1,6 +1,7 @@
 // Rockhail: the program. The command line is read first: --help, --version and
-// a bad option end it at once. Otherwise the runtime starts before the game's
-// first step, and every way out ends it the same way, with exit code 0.
+// a bad option (exit code 2) end it at once. Otherwise the runtime starts
+// before the game's first step, and every way out ends it the same way: with
+// exit code 0, or 1 when the game could not start (its message has been shown).
 #include <cstdio>
 
 #include "game/flow.h"               // GameMain
@@ -12,6 +13,5 @@ int main(int argc, char** argv) {
     int code = ParseCommandLine(argc, argv, &options, stdout, stderr);
     if (code >= 0) return code;
     StartProgram();
-    GameMain(options.display);
-    ExitProgram();
+    ExitProgram(GameMain(options.display) ? 0 : 1);
 }

@@ -1,11 +1,11 @@
-// cursor: the cursor's display count, position, confinement and shape, and
-// the message box; common to every backend.
+// cursor: the cursor's display count, position, confinement and shape; common
+// to every backend.
 //
 // The state lives here; the backend is told what the outside must show. The
 // position stays on the desktop and inside the confining rectangle, whose
 // right and bottom edges are outside it, as a desktop keeps them.
-// Depends on: backend.h (showing, moving, confining, shaping the real cursor,
-// the message box itself), window_system.h.
+// Depends on: backend.h (showing, moving, confining, shaping the real cursor),
+// window_system.h.
 #include <algorithm>  // std::clamp, std::max
 #include <climits>    // INT32_MIN, INT32_MAX
 
@@ -97,14 +97,6 @@ CursorState GetCursorState() {
 
 void ResetCursor() {
     cursor = Cursor{};
-}
-
-int32_t MessageBox(WindowHandle owner, const char* text, const char* title, uint32_t flags) {
-    // Button sets beyond the known ones cannot be shown.
-    if ((flags & 0xF) > MB_CANCELTRYCONTINUE) return 0;
-    // A box whose owner went away is still shown, on its own.
-    if (owner && !IsWindow(owner)) owner = 0;
-    return backend::ShowMessageBox(owner, text ? text : "", title ? title : "", flags);
 }
 
 }  // namespace platform

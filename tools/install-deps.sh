@@ -1,12 +1,23 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the build needs and that are missing.
 # Usage: tools/install-deps.sh run|test   (test also brings the test tools)
+#
+# The program: the compiler and build tools, SDL2 (windows, events, sound;
+# its own dependencies bring the X11 and Wayland client libraries), libpng
+# and zlib. The tests: GoogleTest and Google Benchmark; clang with its
+# sanitizer runtimes for the sanitizer pass; for the end-to-end checks a
+# virtual X server (xvfb), the X11 headers of the close helper (libx11-dev),
+# xwininfo and xdpyinfo (x11-utils), xdotool for keys and clicks, and
+# ImageMagick's import, convert, identify and compare for the screenshots.
+# The X core fonts (xfonts-base) are not needed: the program draws its own
+# message boxes with its built-in font.
 set -euo pipefail
 
 # dpkg-dev's dpkg-shlibdeps finds the Debian package's dependencies.
 packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev dpkg-dev)
 if [ "${1:-run}" = test ]; then
-    packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb x11-utils xdotool imagemagick)
+    packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev
+        xvfb libx11-dev x11-utils xdotool imagemagick)
     # The package's checks.
     packages+=(desktop-file-utils appstream lintian)
 fi

@@ -54,8 +54,9 @@ constexpr int32_t kFrameTop = 26;  // caption 23 + border 3
 void SetPumpHook(std::function<void(int32_t waitMilliseconds)> hook);
 
 // Message boxes take their answers from this queue, first in first out. With
-// none queued a box answers as if Return were pressed: its first button (IDOK,
-// IDABORT, IDYES, IDRETRY or IDCANCEL). Queue 0 for a box that cannot be shown.
+// none queued a box answers as if Return were pressed: its default button (the
+// first, IDOK, IDABORT, IDYES, IDRETRY or IDCANCEL, unless bits 8-9 of the
+// flags name another). Queue 0 for a box that cannot be shown.
 void QueueMessageBoxAnswer(int32_t answer);
 // Called while a box is up, before it is answered (it may queue the answer).
 void SetMessageBoxHook(std::function<void()> hook);

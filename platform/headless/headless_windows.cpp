@@ -5,7 +5,8 @@
 // A wait for messages never sleeps: a timed one advances the virtual clocks,
 // and one without limit that nothing can ever end stops the program loudly,
 // since a test would otherwise hang. Depends on: backend.h (what it
-// implements), window_system.h (the queue's state, resetting), headless.h.
+// implements), window_system.h (the queue's state, resetting), headless.h,
+// message_box.h.
 #include <cstdio>   // std::fprintf
 #include <cstdlib>  // std::abort
 #include <deque>
@@ -13,6 +14,7 @@
 
 #include "platform/backend.h"
 #include "platform/headless/headless.h"
+#include "platform/message_box.h"  // the box a queue-less answer comes from
 #include "platform/window_system.h"
 #include "platform/windows.h"
 
@@ -37,23 +39,6 @@ struct Desktop {
 };
 
 Desktop desktop;
-
-// The answer of Return: the first button of the set.
-int32_t FirstButton(uint32_t flags) {
-    switch (flags & 0xF) {
-        case platform::MB_ABORTRETRYIGNORE:
-            return platform::IDABORT;
-        case platform::MB_YESNOCANCEL:
-        case platform::MB_YESNO:
-            return platform::IDYES;
-        case platform::MB_RETRYCANCEL:
-            return platform::IDRETRY;
-        case platform::MB_CANCELTRYCONTINUE:
-            return platform::IDCANCEL;
-        default:
-            return platform::IDOK;
-    }
-}
 
 bool HasCounterpart(WindowHandle window) {
     return platform::IsWindow(window) && !(platform::GetWindowStyle(window) & platform::WS_CHILD) &&
@@ -111,7 +96,13 @@ int32_t ShowMessageBox(WindowHandle owner, const char* text, const char* title, 
         auto hook = desktop.boxHook;
         hook();
     }
-    if (desktop.answers.empty()) return FirstButton(flags);
+    if (desktop.answers.empty()) {
+        // The box as the user would find it, answered with Return.
+        platform::BoxState box = platform::StartMessageBox(
+            text, title, flags, platform::Rect{0, 0, desktop.width, desktop.height}, nullptr);
+        platform::BoxKeyDown(box, platform::VK_RETURN, false);
+        return box.answer;
+    }
     int32_t answer = desktop.answers.front();
     desktop.answers.pop_front();
     return answer;

@@ -16,8 +16,10 @@
 
 namespace platform::sdl {
 
-// Starts SDL's video and event subsystems once; false when there is no
-// display. A failure is remembered: there is no display to come back.
+// Starts SDL's video and event subsystems once, on a real display only
+// (never on SDL's off-screen or dummy drivers, unless the user named one to
+// SDL); false when there is none, which has then been said on stderr. A
+// failure is remembered: there is no display to come back.
 bool StartVideo();
 bool VideoStarted();
 

@@ -1,5 +1,6 @@
-// sdl_windows: SDL windows for the runtime's shown top-level windows, the
-// desktop's metrics and the real cursor.
+// sdl_windows: starting video on a real display, SDL windows for the
+// runtime's shown top-level windows, the desktop's metrics and the real
+// cursor.
 //
 // The common window code holds every window's state; an SDL window only
 // mirrors a shown top-level window. Each mirror remembers what SDL was last
@@ -9,8 +10,10 @@
 // state through the public calls. Depends on: SDL2, windows.h,
 // window_system.h, backend.h.
 #include <SDL.h>
+#include <errno.h>  // program_invocation_short_name
 
-#include <string>  // the mirrored title
+#include <cstdio>  // std::fprintf
+#include <string>  // the mirrored title, the reasons for no display
 #include <vector>  // the mirrors
 
 #include "platform/backend.h"
@@ -168,6 +171,42 @@ Mirror* CreateMirror(WindowHandle window, uint32_t style, const std::string& tit
     return &state.mirrors.back();
 }
 
+// SDL's video drivers that show nothing on a screen: a program on one of
+// them would run unseen.
+bool ShowsNothing(const char* driver) {
+    for (const char* unseen : {"offscreen", "dummy", "evdev"}) {
+        if (SDL_strcasecmp(driver, unseen) == 0) return true;
+    }
+    return false;
+}
+
+// Starts video on the first real display that opens, or on the driver that
+// the user named to SDL (the tests name its dummy one). Without one, says so
+// on stderr, once, with SDL's reasons.
+bool InitVideo() {
+    const uint32_t subsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+    std::string reasons;
+    if (SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr) {
+        if (SDL_Init(subsystems) == 0) return true;
+        reasons = SDL_GetError();
+    } else {
+        for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+            const char* driver = SDL_GetVideoDriver(i);
+            if (driver == nullptr || ShowsNothing(driver)) continue;
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+            int result = SDL_Init(subsystems);
+            SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+            if (result == 0) return true;
+            if (!reasons.empty()) reasons += ", ";
+            reasons += SDL_GetError();
+        }
+        if (reasons.empty()) reasons = "SDL has no display driver";
+    }
+    std::fprintf(stderr, "%s: no display could be opened: %s\n", program_invocation_short_name,
+                 reasons.c_str());
+    return false;
+}
+
 }  // namespace
 
 bool StartVideo() {
@@ -175,7 +214,7 @@ bool StartVideo() {
         // Ctrl+C and termination end the program as usual; SDL would turn them
         // into a quit event that nothing here asks for.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
+        if (InitVideo()) {
             state.video = VideoState::Started;
             // Key messages are complete on their own; no text input or IME.
             SDL_StopTextInput();

@@ -66,8 +66,8 @@ void EndProcessHeaps() {
     StringHeap = nullptr;
 }
 
-void ExitProgram() {
+void ExitProgram(int exitCode) {
     EndProgram();
     EndProcessHeaps();
-    std::exit(0);
+    std::exit(exitCode);
 }

@@ -34,5 +34,6 @@ void EndProgram();
 // does this on its way out; tests do it to start afresh.
 void EndProcessHeaps();
 
-// Every way out of the program: EndProgram, the heaps, exit code 0.
-[[noreturn]] void ExitProgram();
+// Every way out of the program: EndProgram, the heaps, then the exit code: 0
+// for every normal end, non-zero for a program that could not start.
+[[noreturn]] void ExitProgram(int exitCode = 0);

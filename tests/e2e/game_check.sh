@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
-# The game itself on a real display, in three runs of the program.
-# Windowed (the start-up question answered No): the 640x400 window, centred;
-# the title screen (the logo as its picture, five white texts centred, black
-# elsewhere); Return held starts a round: the score and the time at the top
-# corners, the water band in its colour under the sky's clear colour, with dim
-# stars, the ship at x 40; Space held lifts the ship to the top, Left Control
-# held shoots the rocks ahead of it; with the focus away "GAME PAUSED" stands
-# alone on a plain screen, and with the focus back play goes on; Escape ends
-# the program with 0. A second run is closed by the window manager's close
-# request during play, with 0. Full screen (answered Yes): the same title
-# scaled 2:1 into the 1280x1024 desktop between black bars, play shown there
-# too, Escape ends it with 0. Before these, the command line's --help,
-# --version and a bad option; the close run starts with --windowed.
+# The game itself on a real display, in three runs of the program. The
+# windowed and full-screen runs read the start-up question's box first: its
+# text and its Yes and No buttons.
+# Windowed (No clicked with the mouse): the 640x400 window, centred; the title
+# screen (the logo as its picture, five white texts centred, black elsewhere);
+# Return held starts a round: the score and the time at the top corners, the
+# water band in its colour under the sky's clear colour, with dim stars, the
+# ship at x 40; Space held lifts the ship to the top, Left Control held shoots
+# the rocks ahead of it; with the focus away "GAME PAUSED" stands alone on a
+# plain screen, and with the focus back play goes on; Escape ends the program
+# with 0. A second run (started with --windowed: no question) is closed by
+# the window manager's close request during play, with 0. Full screen (Yes
+# taken with Return): the same title scaled 2:1 into the 1280x1024 desktop
+# between black bars, play shown there too, Escape ends it with 0. Before
+# these, the command line's --help, --version and a bad option.
 # Usage: game_check.sh PATH/rockhail PATH/e2e_request_close [SCREENSHOT_DIR]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -24,7 +26,7 @@ source "$here/game_lib.sh"
 windowed_run() {
     e2e_start_xvfb 1280x1024
     start_game windowed
-    answer Escape
+    answer click 1
     local window
     window=$(windowed_window)
     view="window $window"
@@ -55,7 +57,7 @@ windowed_run() {
 
     end_with_escape
     e2e_wait_gone "$title"
-    echo "windowed: window $title 640x400 centred, title screen, play with HUD, water and ship at y $y0 rising," \
+    echo "windowed: No clicked, window $title 640x400 centred, title screen, play with HUD, water and ship at y $y0 rising," \
         "thrust to the top, a rock in reach at $(cat "$work/target") shot, paused and resumed, Escape ended it with 0"
 }
 

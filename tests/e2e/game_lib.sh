@@ -7,7 +7,7 @@
 #   is_title, is_play, is_paused, ship_seen, ship_climbs, shots_ahead: CHECKs
 #   ship_y NAME                       the ship's top in picture NAME
 #   start_game RUN [ARGUMENT...]      start the program; pid in `pid`
-#   answer KEY                        answer the start-up question
+#   answer KEY | click INDEX          read the start-up question and answer it
 #   windowed_window                   the game's window, checked centred
 #   start_play NAME, shoot, end_with_escape, focus ID
 assets="$here/../../assets"
@@ -303,10 +303,19 @@ start_game() {
     e2e_on_failure "sed 's/^/  $run run: /' '$out' >&2"
 }
 
+# The start-up question, read from its box (its text, Yes and No, the focus on
+# Yes), answered with a key or with a click on a button ("click INDEX").
 answer() {
-    local box
+    local box focus
     box=$(e2e_wait_window "$question")
-    e2e_key "$box" "$1"
+    focus=$(e2e_check_box "$box" "$work" "Do you want to switch to full screen mode?" Yes No)
+    [ "$focus" = 0 ] || e2e_fail "the question's focus is on button $focus, not on Yes"
+    [ -z "$shots" ] || cp "$work/box.png" "$shots/question.png"
+    if [ "$1" = click ]; then
+        e2e_click_box "$box" "$work" "$2"
+    else
+        e2e_key "$box" "$1"
+    fi
     e2e_wait_gone "$question"
 }
 

@@ -22,6 +22,9 @@
 #   e2e_wait_pixel ID X Y COLOUR [SECONDS] wait until that pixel has that colour
 #   e2e_screenshot ID FILE            a PNG of the window
 #   e2e_wait_exit PID [SECONDS]       wait for a process; returns its exit code
+#   e2e_check_box ID DIR TEXT LABEL...  wait until a message box shows TEXT and the
+#                                     buttons LABEL...; prints the focused button's index
+#   e2e_click_box ID DIR INDEX        click a button of the box that e2e_check_box saw
 #   e2e_fail MESSAGE                  print and exit 1
 
 E2E_TIMEOUT=${E2E_TIMEOUT:-15}
@@ -200,4 +203,103 @@ e2e_wait_exit() {
     local code=0
     wait "$pid" || code=$?
     return "$code"
+}
+
+# --- Message boxes ----------------------------------------------------------
+# The program draws its message boxes itself, in its built-in font: the text
+# in black on white above a grey strip, the buttons at the strip's right, the
+# focused one edged in blue. A box is read from its screenshot, and its text
+# and labels are compared with the ink that the font's own source gives them.
+
+_e2e_font_source="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/platform/font_data.cpp"
+_e2e_font_ink="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/font_ink.awk"
+
+# "x y" lines moved so that the smallest x and y are 0, sorted.
+_e2e_normalised() {
+    awk '{ x[NR] = $1; y[NR] = $2; if (NR == 1 || $1 < mx) mx = $1; if (NR == 1 || $2 < my) my = $2 }
+        END { for (i = 1; i <= NR; i++) print x[i] - mx, y[i] - my }' | sort
+}
+
+_e2e_text_ink() {
+    awk -v text="$1" -f "$_e2e_font_ink" "$_e2e_font_source" | _e2e_normalised
+}
+
+# Reads DIR/box.png into DIR/box.parts: "strip Y", "text X Y" for the text's
+# ink, "button I LEFT TOP RIGHT BOTTOM FOCUSED" and "label I X Y" for each
+# button's ink; "error WHY" for a picture that is no box.
+_e2e_box_parts() {
+    local dir=$1 width height
+    read -r width height < <(identify -format "%w %h\n" "$dir/box.png")
+    convert "$dir/box.png" -depth 8 rgb:- | od -An -v -tu1 -w3 | awk -v w="$width" -v h="$height" '
+        { i = NR - 1; c[i % w, int(i / w)] = $1 " " $2 " " $3 }
+        END {
+            white = "255 255 255"; black = "0 0 0"; bg = "240 240 240"
+            for (strip = 0; strip < h && c[0, strip] == white; strip++) {}
+            if (strip == 0 || strip == h) { print "error no text area above a strip"; exit }
+            print "strip", strip
+            for (y = 0; y < strip; y++)
+                for (x = 0; x < w; x++) {
+                    if (c[x, y] == black) print "text", x, y
+                    else if (c[x, y] != white) { print "error pixel " x "," y " above the strip is " c[x, y]; exit }
+                }
+            mid = int((strip + h) / 2); n = 0; inside = 0
+            for (x = 0; x <= w; x++) {
+                on = x < w && c[x, mid] != bg
+                if (on && !inside) { left = x; inside = 1 }
+                if (on || !inside) continue
+                inside = 0
+                for (top = mid; top > strip + 1 && c[left, top - 1] != bg; top--) {}
+                for (bottom = mid; bottom < h && c[left, bottom] != bg; bottom++) {}
+                print "button", n, left, top, x, bottom, (c[left, top] == "0 120 215")
+                # Inside the dotted focus rectangle.
+                for (y = top + 5; y < bottom - 5; y++)
+                    for (k = left + 5; k < x - 5; k++) if (c[k, y] == black) print "label", n, k, y
+                n++
+            }
+        }' >"$dir/box.parts"
+}
+
+# Whether DIR/box.png shows the box; the reason why not in DIR/box.why.
+_e2e_box_shows() {
+    local id=$1 dir=$2 text=$3
+    shift 3
+    import -window "$id" "$dir/box.png" 2>/dev/null || { echo "no screenshot" >"$dir/box.why"; return 1; }
+    _e2e_box_parts "$dir"
+    if grep -q "^error" "$dir/box.parts"; then
+        sed -n 's/^error //p' "$dir/box.parts" >"$dir/box.why"
+        return 1
+    fi
+    if ! cmp -s <(awk '$1 == "text" { print $2, $3 }' "$dir/box.parts" | _e2e_normalised) <(_e2e_text_ink "$text"); then
+        echo "the text is not \"$text\" in the built-in font" >"$dir/box.why"
+        return 1
+    fi
+    local count
+    count=$(grep -c "^button " "$dir/box.parts" || true)
+    [ "$count" -eq $# ] || { echo "$count buttons, not $#" >"$dir/box.why"; return 1; }
+    local i=0 label
+    for label in "$@"; do
+        if ! cmp -s <(awk -v i=$i '$1 == "label" && $2 == i { print $3, $4 }' "$dir/box.parts" | _e2e_normalised) \
+            <(_e2e_text_ink "$label"); then
+            echo "button $i is not labelled \"$label\"" >"$dir/box.why"
+            return 1
+        fi
+        i=$((i + 1))
+    done
+    [ "$(awk '$1 == "button" && $7 == 1' "$dir/box.parts" | wc -l)" -eq 1 ] ||
+        { echo "not exactly one button has the focus" >"$dir/box.why"; return 1; }
+}
+
+e2e_check_box() {
+    local id=$1 dir=$2
+    e2e_wait_for "$E2E_TIMEOUT" _e2e_box_shows "$@" ||
+        e2e_fail "the message box: $(cat "$dir/box.why" 2>/dev/null)"
+    awk '$1 == "button" && $7 == 1 { print $2 }' "$dir/box.parts"
+}
+
+e2e_click_box() {
+    local id=$1 dir=$2 index=$3 x y
+    read -r x y < <(awk -v i="$index" '$1 == "button" && $2 == i { print int(($3 + $5) / 2), int(($4 + $6) / 2) }' \
+        "$dir/box.parts")
+    [ -n "${y:-}" ] || e2e_fail "the box has no button $index"
+    xdotool mousemove --window "$id" "$x" "$y" click 1
 }

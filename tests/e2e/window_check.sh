@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# The window service on a real display: the start-up question answered with
-# Return (Yes, 6) and with Escape (No, 7); the game's window centred on a
-# 1280x1024 desktop with a 640x400 inside; a close request through the window
-# manager's protocol (what the title bar's close button sends) reported as the
-# raw system command, then event 16, with the window left open until the
-# program ends.
+# The window service on a real display. The start-up question: its box centred
+# on the 1280x1024 desktop, its text and its Yes and No buttons in the built-in
+# font, the focus on Yes; answered with Return (Yes, 6), Escape (No, 7), Tab
+# then Return (the focus moved to No: 7), a click on Yes (6) or on No (7), and
+# the box's close button (as Escape: 7). After the first two answers: the
+# game's window centred with a 640x400 inside; a close request through the
+# window manager's protocol (what the title bar's close button sends) reported
+# as the raw system command, then event 16, with the window left open until
+# the program ends.
 # Usage: window_check.sh PATH/e2e_window_check PATH/e2e_request_close [SCREENSHOT_DIR]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -22,25 +25,61 @@ e2e_on_exit "rm -rf '$work'"
 
 title="Rockhail By Varek / Lumora"
 question="Fullscreen / Windowed"
+text="Do you want to switch to full screen mode?"
 
 # The window is 640x400 inside and centred: Xvfb has no window manager, so no
 # frame, and the outer rectangle is the inside.
 expected_geometry="$(((1280 - 640) / 2)) $(((1024 - 400) / 2)) 640 400"
 
+# Answers the question: "key KEY..." types into the box, "tab" moves the focus
+# to No and takes it with Return, "click INDEX" clicks a button, "close" sends
+# the box the close request. The box is read first.
+answer() {
+    local box=$1 how=$2 focus
+    shift 2
+    focus=$(e2e_check_box "$box" "$work" "$text" Yes No)
+    [ "$focus" = 0 ] || e2e_fail "the focus starts on button $focus, not on Yes"
+    [ -z "$shots" ] || cp "$work/box.png" "$shots/question.png"
+    case $how in
+        key) e2e_key "$box" "$@" ;;
+        tab)
+            e2e_key "$box" Tab
+            focus=$(e2e_check_box "$box" "$work" "$text" Yes No)
+            [ "$focus" = 1 ] || e2e_fail "Tab left the focus on button $focus, not on No"
+            e2e_key "$box" Return
+            ;;
+        click) e2e_click_box "$box" "$work" "$1" ;;
+        close) "$request_close" "$box" || e2e_fail "cannot send the box the close request" ;;
+    esac
+}
+
+# One run of the program: the question answered HOW, the answer EXPECTED; with
+# "window", the game's window after it is checked too.
 check_run() {
-    local key=$1 expected=$2
-    local out="$work/$key.log"
+    local expected=$1 then=$2 how=$3
+    shift 3
+    local run="$how${1:+-$1}"
+    local out="$work/$run.log"
     "$program" >"$out" 2>&1 &
     local pid=$!
     e2e_on_exit "kill $pid 2>/dev/null"
-    e2e_on_failure "sed 's/^/  $key run: /' '$out' >&2"
+    e2e_on_failure "sed 's/^/  $run run: /' '$out' >&2"
 
-    local box
+    local box x y width height
     box=$(e2e_wait_window "$question")
-    [ -n "$shots" ] && e2e_screenshot "$box" "$shots/question.png"
-    e2e_key "$box" "$key"
+    read -r x y width height < <(e2e_geometry "$box")
+    local dx=$((2 * x + width - 1280)) dy=$((2 * y + height - 1024))
+    ((dx * dx <= 1 && dy * dy <= 1)) ||
+        e2e_fail "the box at/size $x $y $width $height is not centred on the desktop"
+    answer "$box" "$how" "$@"
     e2e_wait_output "$out" "^answer $expected\$"
     e2e_wait_gone "$question"
+    if [ "$then" != window ]; then
+        kill "$pid"
+        wait "$pid" 2>/dev/null || true
+        echo "$run: answer $expected"
+        return
+    fi
 
     local window
     window=$(e2e_wait_window "$title")
@@ -67,8 +106,12 @@ check_run() {
     e2e_wait_exit "$pid" || code=$?
     [ "$code" -eq 0 ] || e2e_fail "the program ended with $code: $(cat "$out")"
     e2e_wait_gone "$title"
-    echo "$key: answer $expected, window $geometry, close gave 274 then 16, Escape ended it"
+    echo "$run: answer $expected, window $geometry, close gave 274 then 16, Escape ended it"
 }
 
-check_run Return 6
-check_run Escape 7
+check_run 6 window key Return
+check_run 7 window key Escape
+check_run 7 - tab
+check_run 6 - click 0
+check_run 7 - click 1
+check_run 7 - close

@@ -79,7 +79,7 @@ class FailingLibraryTest : public GameTest, public ::testing::WithParamInterface
 
 TEST_P(FailingLibraryTest, ShowsInitFailedAndEnds) {
     GetParam().fail();
-    EXPECT_FALSE(StartGame());
+    EXPECT_FALSE(GameMain());  // the program ends with 1
     EXPECT_EQ(headless::MessageBoxCount(), 1) << "no display question";
     headless::MessageBoxRecord box = headless::LastMessageBox();
     EXPECT_EQ(box.title, "Init Failed!");
@@ -553,7 +553,7 @@ TEST_P(WholeGameTest, RunsUntilThePlayerQuits) {
         if (pumps == 400 && !closeButton) headless::PressKey(KeyEscape);
     });
 
-    GameMain();
+    EXPECT_TRUE(GameMain());
 
     headless::SetPumpHook(nullptr);
     EXPECT_GE(pumps, 400);

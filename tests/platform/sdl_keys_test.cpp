@@ -1,5 +1,5 @@
-// The SDL backend's key table and key message lParam, and its message box
-// button sets: pure tables, no display needed.
+// The SDL backend's key table and key message lParam: pure tables, no display
+// needed.
 #include <gtest/gtest.h>
 
 #include <SDL_keyboard.h>  // SDL_GetScancodeName, for the failure messages
@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "platform/sdl/sdl_keys.h"
-#include "platform/sdl/sdl_messagebox.h"
 #include "platform/windows.h"
 
 namespace {
@@ -91,79 +90,6 @@ TEST(SdlKeys, MessageLParam) {
     EXPECT_EQ(KeyMessageLParam(a, false, false, false), intptr_t{0xC01E0001});
     EXPECT_EQ(KeyMessageLParam(rightControl, true, false, false), 0x011D0001);
     EXPECT_EQ(KeyMessageLParam(a, true, false, true), 0x201E0001);
-}
-
-TEST(SdlMessageBox, ButtonSets) {
-    using platform::sdl::ButtonsOfFlags;
-    struct Case {
-        uint32_t flags;
-        std::vector<int32_t> answers;
-        int32_t onReturn;
-        int32_t onEscape;  // 0: Escape does nothing
-        int32_t onClose;
-    };
-    const Case cases[] = {
-        {0x0, {platform::IDOK}, platform::IDOK, platform::IDOK, platform::IDOK},
-        {0x1,
-         {platform::IDOK, platform::IDCANCEL},
-         platform::IDOK,
-         platform::IDCANCEL,
-         platform::IDCANCEL},
-        {0x2,
-         {platform::IDABORT, platform::IDRETRY, platform::IDIGNORE},
-         platform::IDABORT,
-         0,
-         platform::IDABORT},
-        {0x3,
-         {platform::IDYES, platform::IDNO, platform::IDCANCEL},
-         platform::IDYES,
-         platform::IDCANCEL,
-         platform::IDCANCEL},
-        {0x4, {platform::IDYES, platform::IDNO}, platform::IDYES, platform::IDNO, platform::IDNO},
-        {0x5,
-         {platform::IDRETRY, platform::IDCANCEL},
-         platform::IDRETRY,
-         platform::IDCANCEL,
-         platform::IDCANCEL},
-        {0x6,
-         {platform::IDCANCEL, platform::IDTRYAGAIN, platform::IDCONTINUE},
-         platform::IDCANCEL,
-         platform::IDCANCEL,
-         platform::IDCANCEL},
-        // Icon bits do not change the buttons; bits 8-9 move the default.
-        {0x34, {platform::IDYES, platform::IDNO}, platform::IDYES, platform::IDNO, platform::IDNO},
-        {0x104, {platform::IDYES, platform::IDNO}, platform::IDNO, platform::IDNO, platform::IDNO},
-        // A default beyond the last button stays on the first.
-        {0x301,
-         {platform::IDOK, platform::IDCANCEL},
-         platform::IDOK,
-         platform::IDCANCEL,
-         platform::IDCANCEL},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.flags);
-        auto set = ButtonsOfFlags(c.flags);
-        ASSERT_EQ(set.count, static_cast<int>(c.answers.size()));
-        int32_t onReturn = 0, onEscape = 0;
-        int returns = 0, escapes = 0;
-        for (int i = 0; i < set.count; ++i) {
-            EXPECT_EQ(set.buttons[i].buttonid, c.answers[i]);
-            EXPECT_NE(set.buttons[i].text, nullptr);
-            if (set.buttons[i].flags & SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT) {
-                onReturn = set.buttons[i].buttonid, ++returns;
-            }
-            if (set.buttons[i].flags & SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT) {
-                onEscape = set.buttons[i].buttonid, ++escapes;
-            }
-        }
-        EXPECT_EQ(returns, 1);
-        EXPECT_LE(escapes, 1);
-        EXPECT_EQ(onReturn, c.onReturn);
-        EXPECT_EQ(onEscape, c.onEscape);
-        EXPECT_EQ(set.closeAnswer, c.onClose);
-    }
-    // Sets beyond 6 do not exist: no box.
-    for (uint32_t flags : {0x7u, 0xFu, 0x47u}) EXPECT_EQ(ButtonsOfFlags(flags).count, 0);
 }
 
 }  // namespace

@@ -821,7 +821,7 @@ TEST_F(Windows, AMessageBoxIsAnsweredFromTheQueueWhileTheHookLooksOn) {
     EXPECT_EQ(box.title, "Fullscreen / Windowed");
     EXPECT_EQ(box.flags, MB_YESNO);
 
-    // Nothing queued: the first button, as Return would pick it.
+    // Nothing queued: the default button, as Return would pick it.
     const std::pair<uint32_t, int32_t> firstButtons[] = {
         {MB_OK, IDOK},
         {MB_OKCANCEL, IDOK},
@@ -830,6 +830,7 @@ TEST_F(Windows, AMessageBoxIsAnsweredFromTheQueueWhileTheHookLooksOn) {
         {MB_YESNO, IDYES},
         {MB_RETRYCANCEL, IDRETRY},
         {MB_CANCELTRYCONTINUE, IDCANCEL},
+        {MB_YESNOCANCEL | 0x200, IDCANCEL},
     };
     for (auto [flags, answer] : firstButtons) EXPECT_EQ(MessageBox(0, "", "", flags), answer);
 

@@ -1,6 +1,8 @@
 // Small BMP pictures for the reader's tests and the fuzzers' seed corpus.
 #pragma once
 
+#include <algorithm>  // std::copy
+#include <cstddef>    // std::ptrdiff_t
 #include <cstdint>
 #include <vector>
 
@@ -18,9 +20,11 @@ inline void PutLittleEndian(std::vector<uint8_t>& out, size_t at, uint32_t value
 }
 
 // A file header, a 40-byte information header, the colour table and the pixels.
+// The bytes are sized once and filled in place: appending to the vector makes
+// GCC 12 at -O3 warn of writes out of bounds that never happen.
 inline std::vector<uint8_t> WriteBmp(const BmpPicture& picture) {
-    std::vector<uint8_t> out(54);
     size_t pixelOffset = 54 + picture.palette.size();
+    std::vector<uint8_t> out(pixelOffset + picture.pixels.size());
     out[0] = 'B';
     out[1] = 'M';
     PutLittleEndian(out, 2, static_cast<uint32_t>(pixelOffset + picture.pixels.size()), 4);
@@ -31,8 +35,9 @@ inline std::vector<uint8_t> WriteBmp(const BmpPicture& picture) {
     PutLittleEndian(out, 26, 1, 2);
     PutLittleEndian(out, 28, picture.bits, 2);
     PutLittleEndian(out, 30, picture.compression, 4);
-    out.insert(out.end(), picture.palette.begin(), picture.palette.end());
-    out.insert(out.end(), picture.pixels.begin(), picture.pixels.end());
+    std::copy(picture.palette.begin(), picture.palette.end(), out.begin() + 54);
+    std::copy(picture.pixels.begin(), picture.pixels.end(),
+              out.begin() + static_cast<std::ptrdiff_t>(pixelOffset));
     return out;
 }
 
@@ -60,11 +65,13 @@ inline std::vector<uint8_t> PackBmpRows(int32_t width, int32_t height, int bits,
 
 // A colour table of `count` entries, each colour different.
 inline std::vector<uint8_t> MakeBmpPalette(int count) {
-    std::vector<uint8_t> palette;
+    std::vector<uint8_t> palette(static_cast<size_t>(count) * 4);
     for (int i = 0; i < count; ++i) {
-        palette.insert(palette.end(),
-                       {static_cast<uint8_t>(i * 3 + 1), static_cast<uint8_t>(200 - i / 2),
-                        static_cast<uint8_t>(i ^ 0xA5), 0});
+        uint8_t* entry = palette.data() + static_cast<size_t>(i) * 4;
+        entry[0] = static_cast<uint8_t>(i * 3 + 1);
+        entry[1] = static_cast<uint8_t>(200 - i / 2);
+        entry[2] = static_cast<uint8_t>(i ^ 0xA5);
+        entry[3] = 0;
     }
     return palette;
 }
