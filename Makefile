@@ -5,9 +5,14 @@
 #               AddressSanitizer + UndefinedBehaviorSanitizer with clang, both
 #               with warnings as errors, then the audio and sound tests under
 #               ThreadSanitizer
+# and for a system-wide game:
+#   make install [PREFIX=/usr/local] [DESTDIR=...]   installs the game
+#   make package                                      makes the Debian package
 JOBS := $(shell nproc)
 
-.PHONY: run test deps-run deps-test build build-asan unit unit-asan build-tsan unit-tsan fuzz
+.PHONY: run test deps-run deps-test build build-asan unit unit-asan build-tsan unit-tsan fuzz \
+	install package
+PREFIX ?= /usr/local
 
 run: deps-run
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
@@ -28,6 +33,17 @@ build:
 
 unit: build
 	cd build && ctest --output-on-failure -j$(JOBS)
+
+install: deps-run
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+	cmake --build build -j$(JOBS) --target rockhail rockhail_data
+	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
+
+# The .deb lands in build/.
+package: deps-run
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+	cmake --build build -j$(JOBS) --target rockhail rockhail_data
+	cd build && cpack -G DEB
 
 build-asan:
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRH_SANITIZE=ON -DRH_WERROR=ON \

@@ -20,6 +20,7 @@ ListVariable fieldObjects;
 namespace {
 
 constexpr uint32_t kYesNo = 4;
+constexpr int32_t kAnswerYes = 6;
 constexpr int32_t kAnswerNo = 7;
 // A caption with a system menu, centred on the desktop.
 constexpr uint32_t kGameWindowFlags = 0xC80001;
@@ -50,9 +51,22 @@ bool Fail(const char* what) {
     return false;
 }
 
-bool OpenDisplay() {
-    int32_t answer = ShowMessageBox("Fullscreen / Windowed",
-                                    "Do you want to switch to full screen mode?", kYesNo);
+// The answer to the display question: asked, or given ahead.
+int32_t DisplayAnswer(DisplayChoice display) {
+    switch (display) {
+        case DisplayChoice::FullScreen:
+            return kAnswerYes;
+        case DisplayChoice::Windowed:
+            return kAnswerNo;
+        case DisplayChoice::Ask:
+            break;
+    }
+    return ShowMessageBox("Fullscreen / Windowed", "Do you want to switch to full screen mode?",
+                          kYesNo);
+}
+
+bool OpenDisplay(DisplayChoice display) {
+    int32_t answer = DisplayAnswer(display);
     if (answer != kAnswerNo) {
         return OpenScreen(kScreenWidth, kScreenHeight, 32, "Rockhail") || Fail("OpenScreen Failed");
     }
@@ -102,7 +116,7 @@ void PausedFrame() {
 
 }  // namespace
 
-bool StartGame() {
+bool StartGame(DisplayChoice display) {
     // All zero, as at program start. A start after an earlier run of the
     // runtime in this process (tests do this) must not hand the old run's
     // blocks, which went with its heaps, to the new heaps.
@@ -116,7 +130,7 @@ bool StartGame() {
     game.fireCooldown = kStartCooldown;
     CreateList(&fieldObjects, sizeof(FieldObject), nullptr);
 
-    if (!StartLibraries() || !OpenDisplay()) return false;
+    if (!StartLibraries() || !OpenDisplay(display)) return false;
 
     RegisterPngDecoder();
     LoadGameSounds();
@@ -171,8 +185,8 @@ Step FramePass() {
     return Step::Continue;
 }
 
-bool GameMain() {
-    if (!StartGame()) return false;
+bool GameMain(DisplayChoice display) {
+    if (!StartGame(display)) return false;
     Step step = Step::Continue;
     while (step == Step::Continue) step = TitlePass();
     while (step != Step::End) step = FramePass();

@@ -6,16 +6,18 @@
 // program does. Depends on: every other part of the game and the runtime.
 #pragma once
 
+#include "game/options.h"  // DisplayChoice
+
 enum class Step {
     Continue,  // the loop goes on
     Play,      // the title loop has started the first round
     End,       // the program ends
 };
 
-// Start-up after the runtime's own: the libraries, the display question, the
-// screen, the assets and the stars. False when the program must end (its box
-// has been shown).
-bool StartGame();
+// Start-up after the runtime's own: the libraries, the display question (or
+// the answer given ahead on the command line), the screen, the assets and the
+// stars. False when the program must end (its box has been shown).
+bool StartGame(DisplayChoice display = DisplayChoice::Ask);
 // One pass of the title loop; Play once it has started the first round.
 Step TitlePass();
 // Empties the field and starts a round of 120 seconds with 35 rocks.
@@ -26,4 +28,4 @@ Step FramePass();
 // The whole game between the runtime's start and its end: start-up, the
 // title and the rounds, until the player quits or start-up fails. False when
 // start-up failed.
-bool GameMain();
+bool GameMain(DisplayChoice display = DisplayChoice::Ask);

@@ -5,8 +5,9 @@
 // updates, as the physical keyboard is one: an acquired keyboard device reads
 // it whole, so a key held while the device was not acquired reads down once
 // it is. A key pressed while a device is acquired also reads down at that
-// device's next read, even when it was let go before it. Mouse events go only
-// to the acquired mouse devices, each into its own buffer. A foreground device
+// device's next read, even when it was let go before it. The keys that game
+// pads hold (pad.cpp) are added at each read. Mouse events go only to the
+// acquired mouse devices, each into its own buffer. A foreground device
 // notices that its window lost the foreground at its next read or feed, and is
 // unacquired then. Depends on: windows.h (the foreground window), backend.h
 // (pumping the outside events before a read), system.h (the tick count for
@@ -201,6 +202,7 @@ InputResult GetKeyboardState(InputDevice* device, uint8_t state[256]) {
     if (result != DI_OK) return result;
     for (size_t i = 0; i < sizeof input.keys; ++i) state[i] = input.keys[i] | device->pressed[i];
     std::memset(device->pressed, 0, sizeof device->pressed);
+    AddPadKeys(state);
     return DI_OK;
 }
 
@@ -278,6 +280,7 @@ int32_t LiveInputDevices() {
 
 void ResetInputSystem() {
     std::memset(input.keys, 0, sizeof input.keys);
+    ResetPads();
     input.sequence = 0;
     input.failures = InputFailures{};
     for (InputDevice* device : input.devices) {

@@ -100,4 +100,36 @@ void FeedMouseButton(int32_t button, bool down);  // 0 left, 1 right, 2 middle
 // The wheel's device units per step (the SDL backend gives 120 per notch).
 constexpr uint32_t kWheelUnitsPerStep = 120;
 
+// Game pads. The keyboard device sees a pad's buttons as the keys they stand
+// for (pad.cpp has the table), held while any pad or the keyboard holds them.
+// Pads are told apart by a number of the backend's choosing.
+enum class PadButton {
+    A,  // the lower face button
+    B,  // the right one
+    X,  // the left one
+    Y,  // the upper one
+    Back,
+    Guide,
+    Start,
+    LeftStick,
+    RightStick,
+    LeftShoulder,
+    RightShoulder,
+    DpadUp,
+    DpadDown,
+    DpadLeft,
+    DpadRight,
+    LeftTrigger,  // the triggers, pulled far enough (see FeedPadTrigger)
+    RightTrigger,
+};
+enum class PadTrigger { Left, Right };
+void FeedPadButton(int32_t pad, PadButton button, bool down);
+// A trigger's travel, 0 (let go) to kPadTriggerFull: it holds its button from
+// half way down until it is back below a quarter, so that a finger resting
+// near the middle does not make it chatter.
+constexpr int32_t kPadTriggerFull = 32767;
+void FeedPadTrigger(int32_t pad, PadTrigger trigger, int32_t travel);
+// The pad is gone: whatever it held is let go.
+void FeedPadRemoved(int32_t pad);
+
 }  // namespace platform

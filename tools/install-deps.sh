@@ -14,10 +14,13 @@
 # message boxes with its built-in font.
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev)
+# dpkg-dev's dpkg-shlibdeps finds the Debian package's dependencies.
+packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev dpkg-dev)
 if [ "${1:-run}" = test ]; then
     packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev
         xvfb libx11-dev x11-utils xdotool imagemagick)
+    # The package's checks.
+    packages+=(desktop-file-utils appstream lintian)
 fi
 if [ "${1:-run}" = fuzz ]; then
     packages+=(clang libclang-rt-dev)

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/display.h"  // PixelFormat
+#include "platform/input.h"    // PadButton, PadTrigger
 #include "platform/system.h"
 #include "platform/windows.h"  // WindowHandle, Point, Rect
 
@@ -110,6 +111,12 @@ void MoveMouse(int32_t dx, int32_t dy);
 void TurnWheel(int32_t units);
 void PressMouseButton(int32_t button);
 void ReleaseMouseButton(int32_t button);
+// Game pads by a number of the test's choosing, as a backend reports them:
+// buttons, the triggers' travel (0 to platform::kPadTriggerFull), unplugging.
+void PressPadButton(int32_t pad, platform::PadButton button);
+void ReleasePadButton(int32_t pad, platform::PadButton button);
+void PullPadTrigger(int32_t pad, platform::PadTrigger trigger, int32_t travel);
+void UnplugPad(int32_t pad);
 // Makes the input system, the keyboard or mouse devices, or the wheel's
 // granularity (a mouse without a wheel) fail from now on, or work again.
 void FailInputSystem(bool fail);

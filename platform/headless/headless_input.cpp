@@ -1,4 +1,4 @@
-// input, headless: the test plays the keyboard and the mouse.
+// input, headless: the test plays the keyboard, the mouse and game pads.
 //
 // The controls feed the common input code exactly as a backend's event pump
 // would, and switch its failures on and off. Depends on: input.h (the Feed
@@ -42,6 +42,22 @@ void PressMouseButton(int32_t button) {
 
 void ReleaseMouseButton(int32_t button) {
     platform::FeedMouseButton(button, false);
+}
+
+void PressPadButton(int32_t pad, platform::PadButton button) {
+    platform::FeedPadButton(pad, button, true);
+}
+
+void ReleasePadButton(int32_t pad, platform::PadButton button) {
+    platform::FeedPadButton(pad, button, false);
+}
+
+void PullPadTrigger(int32_t pad, platform::PadTrigger trigger, int32_t travel) {
+    platform::FeedPadTrigger(pad, trigger, travel);
+}
+
+void UnplugPad(int32_t pad) {
+    platform::FeedPadRemoved(pad);
 }
 
 void FailInputSystem(bool fail) {

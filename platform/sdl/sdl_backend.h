@@ -40,6 +40,11 @@ bool IsWarpEcho(Point desktopPosition, uint32_t timestamp);
 // Turns one SDL event into messages; true when anything was delivered.
 bool TranslateEvent(const SDL_Event& event);
 
+// Game pads (sdl_pads.cpp): started with video, when SDL can have them; their
+// events feed the common pad code and deliver no message.
+void StartPads();
+bool TranslatePadEvent(const SDL_Event& event);
+
 // Shows or hides SDL's cursor as the common code and the full screen want it.
 void ApplyCursorVisibility();
 // Tells SDL again where and how large a window is, as last reported or told:

@@ -1,5 +1,6 @@
 // sdl_events: the event pump. SDL's events become messages of the common
-// window code: window changes, keys and the mouse.
+// window code: window changes, keys and the mouse; game pads feed the
+// keyboard device (sdl_pads.cpp).
 //
 // Every event passes through TranslateEvent, in arrival order, so that one
 // place sees all the outside input: it becomes messages for the windows and
@@ -203,6 +204,12 @@ bool TranslateEvent(const SDL_Event& event) {
             return TranslateButton(event.button);
         case SDL_MOUSEWHEEL:
             return TranslateWheel(event.wheel);
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION:
+            return TranslatePadEvent(event);
         default:
             // SDL_QUIT only follows the close of the last window, which has
             // already become a close command.

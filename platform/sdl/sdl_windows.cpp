@@ -220,6 +220,7 @@ bool StartVideo() {
             SDL_StopTextInput();
             ApplyCursorVisibility();
             ApplyCursorShape();
+            StartPads();
         } else {
             state.video = VideoState::Failed;
         }

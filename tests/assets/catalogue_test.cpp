@@ -345,4 +345,30 @@ TEST(AssetGenerator, ReproducesTheCommittedFilesByteForByte) {
     fs::remove_all(dir);
 }
 
+// The desktop icons, made beside the catalogue and not part of it: the same
+// generator makes them again, byte for byte, each square at its size.
+TEST(AssetGenerator, ReproducesTheCommittedIconsByteForByte) {
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "assetgen-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
+    fs::create_directory(dir / "icons");
+    const std::string command = std::string("'") + ASSETGEN_PATH + "' '" + dir.string() +
+                                "' --icons '" + (dir / "icons").string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    size_t made = 0;
+    for ([[maybe_unused]] const auto& file : fs::directory_iterator(dir / "icons")) ++made;
+    EXPECT_EQ(made, 6u);
+    for (int size : {16, 32, 48, 64, 128, 256}) {
+        const std::string name = "rockhail-" + std::to_string(size) + ".png";
+        const Bytes committed = ReadFile(fs::path(ICONS_DIR) / name);
+        ASSERT_GT(committed.size(), 24u) << name;
+        // The PNG header's width and height, big-endian at bytes 16 and 20.
+        EXPECT_EQ(committed[18] << 8 | committed[19], size) << name;
+        EXPECT_EQ(committed[22] << 8 | committed[23], size) << name;
+        EXPECT_TRUE(ReadFile(dir / "icons" / name) == committed) << name << " differs";
+    }
+    fs::remove_all(dir);
+}
+
 }  // namespace

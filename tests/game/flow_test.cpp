@@ -566,3 +566,37 @@ TEST_P(WholeGameTest, RunsUntilThePlayerQuits) {
 INSTANTIATE_TEST_SUITE_P(Quit, WholeGameTest, ::testing::Bool());
 
 }  // namespace
+
+namespace {
+
+// A pad plays the whole game through the keys its buttons stand for: Start
+// starts the round, A lifts the ship, X fires every frame, Back quits.
+TEST_F(FlowTest, APadPlaysTheGame) {
+    using platform::PadButton;
+    StartWindowed();
+    ASSERT_EQ(TitlePass(), Step::Continue);
+    headless::PressPadButton(0, PadButton::Start);
+    ASSERT_EQ(TitlePass(), Step::Play);
+    headless::ReleasePadButton(0, PadButton::Start);
+
+    ClearField();
+    float start = game.shipY;
+    headless::PressPadButton(0, PadButton::A);
+    for (int32_t frame = 0; frame < 20; ++frame) ASSERT_EQ(FramePass(), Step::Continue);
+    EXPECT_LT(game.shipY, start - 20.0f);
+    headless::ReleasePadButton(0, PadButton::A);
+
+    game.fireCooldown = -1;
+    headless::PressPadButton(0, PadButton::X);
+    for (int32_t frame = 0; frame < 3; ++frame) {
+        StopSounds();
+        ASSERT_EQ(FramePass(), Step::Continue);
+        EXPECT_TRUE(Playing(kShotSound)) << "frame " << frame;
+    }
+    headless::ReleasePadButton(0, PadButton::X);
+
+    headless::PressPadButton(0, PadButton::Back);
+    EXPECT_EQ(FramePass(), Step::End);
+}
+
+}  // namespace

@@ -41,14 +41,14 @@ using Clock = std::chrono::steady_clock;
 constexpr int32_t kAnswerYes = 6;
 constexpr int32_t kAnswerNo = 7;
 
-struct Options {
+struct SoakOptions {
     double seconds = 60.0;
     uint32_t seed = 0;
     bool seeded = false;
     double sample = 10.0;
 };
 
-bool ParseOptions(int argc, char** argv, Options* options) {
+bool ParseSoakOptions(int argc, char** argv, SoakOptions* options) {
     for (int i = 1; i < argc; ++i) {
         const char* name = argv[i];
         if (i + 1 >= argc) return false;
@@ -240,8 +240,8 @@ bool RunGame(Player& player, Counts& counts, Clock::time_point deadline,
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options options;
-    if (!ParseOptions(argc, argv, &options)) {
+    SoakOptions options;
+    if (!ParseSoakOptions(argc, argv, &options)) {
         std::fprintf(stderr,
                      "usage: %s [--minutes M | --seconds S] [--seed N] [--sample SECONDS]\n",
                      argv[0]);

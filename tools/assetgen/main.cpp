@@ -1,8 +1,10 @@
 // assetgen: draws and synthesises the game's 27 pictures and sounds.
 //
 //   assetgen OUTPUT_DIR [--sheet SHEET.png [--scale N] [--only FIRST-LAST]]
+//            [--icons ICON_DIR]
 //
-// writes every asset into OUTPUT_DIR under its catalogue file name. The output
+// writes every asset into OUTPUT_DIR under its catalogue file name, and with
+// --icons the desktop icon at each of its sizes into ICON_DIR. The output
 // depends on nothing but this program, so running it again reproduces the
 // committed files byte for byte. --sheet also writes a contact sheet: every
 // picture enlarged (six times, or N) on dark grey, for looking the art over;
@@ -15,6 +17,7 @@
 #include <string>
 
 #include "catalogue.h"
+#include "icons.h"
 
 namespace {
 
@@ -74,12 +77,15 @@ assetgen::Image ContactSheet(const std::vector<assetgen::Asset>& assets, int sca
 int main(int argc, char** argv) {
     std::string outputDir;
     std::string sheetPath;
+    std::string iconDir;
     int scale = 6;
     int first = 1;
     int last = 27;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--sheet") == 0 && i + 1 < argc) {
             sheetPath = argv[++i];
+        } else if (std::strcmp(argv[i], "--icons") == 0 && i + 1 < argc) {
+            iconDir = argv[++i];
         } else if (std::strcmp(argv[i], "--scale") == 0 && i + 1 < argc) {
             scale = std::atoi(argv[++i]);
             if (scale < 1 || scale > 32) scale = 6;
@@ -96,7 +102,8 @@ int main(int argc, char** argv) {
     if (outputDir.empty()) {
         std::fprintf(
             stderr,
-            "usage: assetgen OUTPUT_DIR [--sheet SHEET.png [--scale N] [--only FIRST-LAST]]\n");
+            "usage: assetgen OUTPUT_DIR [--sheet SHEET.png [--scale N] [--only FIRST-LAST]]\n"
+            "                [--icons ICON_DIR]\n");
         return 2;
     }
     const std::vector<assetgen::Asset> assets = assetgen::BuildCatalogue();
@@ -105,6 +112,15 @@ int main(int argc, char** argv) {
         if (asset.bytes.empty() || !WriteFile(path, asset.bytes)) {
             std::fprintf(stderr, "assetgen: cannot make %s\n", path.c_str());
             return 1;
+        }
+    }
+    if (!iconDir.empty()) {
+        for (const assetgen::Asset& icon : assetgen::BuildIcons()) {
+            const std::string path = iconDir + "/" + icon.fileName;
+            if (icon.bytes.empty() || !WriteFile(path, icon.bytes)) {
+                std::fprintf(stderr, "assetgen: cannot make %s\n", path.c_str());
+                return 1;
+            }
         }
     }
     if (!sheetPath.empty()) {

@@ -1,0 +1,95 @@
+#include "game/options.h"
+
+#include <getopt.h>  // getopt_long
+
+#ifndef RH_VERSION
+#define RH_VERSION "unknown"
+#endif
+
+namespace {
+
+constexpr int kExitUsage = 2;
+
+// Short options exist only for the two that take no thought: -h and -V.
+constexpr char kShortOptions[] = "+hV";
+enum : int { kFullScreen = 256, kWindowed };
+const option kLongOptions[] = {
+    {"fullscreen", no_argument, nullptr, kFullScreen},
+    {"windowed", no_argument, nullptr, kWindowed},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {nullptr, 0, nullptr, 0},
+};
+
+constexpr char kUsage[] =
+    "Usage: rockhail [OPTION]...\n"
+    "A small arcade game: keep your jet above the water and shoot the rocks.\n"
+    "Without an option the game asks at start-up whether to run full screen.\n"
+    "\n"
+    "      --fullscreen   start full screen without asking\n"
+    "      --windowed     start in a window without asking\n"
+    "  -h, --help         show this help and the controls, then exit\n"
+    "  -V, --version      show the version, then exit\n";
+
+constexpr char kControls[] =
+    "\n"
+    "Controls:\n"
+    "  start a round            Return, left mouse button, pad Start\n"
+    "  thrust (climb)           Space, right mouse button, pad A or right trigger\n"
+    "  fire every frame         Left Control, pad X\n"
+    "  fire every 12th frame    Right Control, Right Shift, left mouse button, pad B\n"
+    "  quit                     Escape, closing the window, pad Back\n";
+
+const char* ProgramName(int argc, char** argv) {
+    return argc > 0 && argv[0] && argv[0][0] ? argv[0] : "rockhail";
+}
+
+int BadUsage(FILE* err, const char* program, const char* what, const char* argument) {
+    std::fprintf(err, "%s: %s '%s'\n", program, what, argument);
+    std::fputs(kUsage, err);
+    return kExitUsage;
+}
+
+// What getopt could not take: a long option is the word just passed; a short
+// one may sit inside a group such as -xh, so it is named alone.
+int BadOption(FILE* err, const char* program, char** argv) {
+    const char* word = optind > 0 ? argv[optind - 1] : "";
+    if (word[0] == '-' && word[1] == '-') {
+        return BadUsage(err, program, "unknown or misused option", word);
+    }
+    char shortOption[3] = {'-', static_cast<char>(optopt), 0};
+    return BadUsage(err, program, "unknown option", shortOption);
+}
+
+}  // namespace
+
+int ParseCommandLine(int argc, char** argv, Options* options, FILE* out, FILE* err) {
+    const char* program = ProgramName(argc, argv);
+    // Our own messages, and a fresh scan on every call (glibc starts over
+    // with optind 0).
+    opterr = 0;
+    optind = 0;
+    for (;;) {
+        int choice = getopt_long(argc, argv, kShortOptions, kLongOptions, nullptr);
+        if (choice == -1) break;
+        switch (choice) {
+            case kFullScreen:
+                options->display = DisplayChoice::FullScreen;
+                break;
+            case kWindowed:
+                options->display = DisplayChoice::Windowed;
+                break;
+            case 'h':
+                std::fputs(kUsage, out);
+                std::fputs(kControls, out);
+                return 0;
+            case 'V':
+                std::fprintf(out, "rockhail %s\n", RH_VERSION);
+                return 0;
+            default:
+                return BadOption(err, program, argv);
+        }
+    }
+    if (optind < argc) return BadUsage(err, program, "unexpected argument", argv[optind]);
+    return -1;
+}
