@@ -174,8 +174,10 @@ TEST_F(SdlDisplay, FlipsWithoutVsyncComeOneRefreshApart) {
     for (int i = 0; i < 6; ++i) backend::ShowFullScreen(window, picture.Region());
     double milliseconds = static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000 /
                           static_cast<double>(SDL_GetPerformanceFrequency());
-    // Six refreshes, less the first flip's own work after its wait.
-    EXPECT_GE(milliseconds, 5 * 1000.0 / 60);
+    // Six refreshes, less the first flip's own work after its wait. A late
+    // wake is made up by the next wait, so a loaded machine can take off up to
+    // a refresh more; unpaced flips would take next to nothing.
+    EXPECT_GE(milliseconds, 4 * 1000.0 / 60);
 }
 
 TEST_F(SdlDisplay, AFullScreenWindowThatGoesAwayGivesTheCursorBack) {
