@@ -20,7 +20,7 @@ if [ "${1:-run}" = test ]; then
     packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev
         xvfb libx11-dev x11-utils xdotool imagemagick)
     # The package's checks.
-    packages+=(desktop-file-utils appstream lintian)
+    packages+=(desktop-file-utils appstream lintian man-db)
 fi
 if [ "${1:-run}" = fuzz ]; then
     packages+=(clang libclang-rt-dev)

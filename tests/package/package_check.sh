@@ -13,7 +13,7 @@ source "$e2e/lib.sh"
 
 build=$(cd "$1" && pwd)
 
-e2e_require cpack desktop-file-validate appstreamcli lintian dpkg-deb dpkg-shlibdeps gzip
+e2e_require cpack desktop-file-validate appstreamcli lintian dpkg-deb dpkg-shlibdeps gzip man
 
 work=$(mktemp -d)
 [ -n "${E2E_KEEP:-}" ] || e2e_on_exit "rm -rf '$work'"
