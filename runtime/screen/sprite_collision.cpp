@@ -132,6 +132,26 @@ inline TwoRows LoadTwo(const uint64_t* first) {
     return rows;
 }
 
+// Sprites no wider than a strip, the common case: one word a row each, the
+// second sprite's moved under the first's by one shift, four rows a step.
+template <bool Left>
+inline TwoRows Move(TwoRows rows, uint32_t shift) {
+    return Left ? rows << shift : rows >> shift;
+}
+
+template <bool Left>
+bool MeetNarrow(const uint64_t* a, const uint64_t* b, int32_t rows, uint32_t shift) {
+    int32_t row = 0;
+    for (; row + 4 <= rows; row += 4) {
+        TwoRows met = (LoadTwo(a + row) & Move<Left>(LoadTwo(b + row), shift)) |
+                      (LoadTwo(a + row + 2) & Move<Left>(LoadTwo(b + row + 2), shift));
+        if ((met[0] | met[1]) != 0) return true;
+    }
+    uint64_t met = 0;
+    for (; row < rows; ++row) met |= a[row] & (Left ? b[row] << shift : b[row] >> shift);
+    return met != 0;
+}
+
 // Whether the masks meet with the second sprite's top-left at (dx, dy) from
 // the first's; the rectangles are known to overlap. For each strip of the
 // first sprite that the overlap reaches, the second sprite's columns under it
@@ -141,6 +161,13 @@ bool Meet(SolidMask* one, SolidMask* two, int32_t dx, int32_t dy) {
     int32_t left = std::max(0, dx), right = std::min(one->width, dx + two->width);
     const uint64_t* words1 = Words(one);
     const uint64_t* words2 = Words(two);
+    if (one->strips == 1 && two->strips == 1) {
+        // dx is more than -64 and less than 64: both are narrower than a strip.
+        const uint64_t* a = words1 + one->height + top;
+        const uint64_t* b = words2 + two->height + (top - dy);
+        return dx >= 0 ? MeetNarrow<true>(a, b, bottom - top, static_cast<uint32_t>(dx))
+                       : MeetNarrow<false>(a, b, bottom - top, static_cast<uint32_t>(-dx));
+    }
     for (int32_t strip = left / kStrip; strip <= (right - 1) / kStrip; ++strip) {
         // Column 0 of this strip is column `at` of the second sprite: more
         // than -64 and less than its width, so its strips from -1 on.
