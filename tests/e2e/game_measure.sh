@@ -5,7 +5,8 @@
 # it showed a second, counted from the starfield's scroll (0.4 pixels a frame)
 # in pictures taken a few seconds apart, and the spread of the intervals
 # between the pictures it handed to SDL (noted by the preloaded
-# libe2e_present_clock.so of the same build, where it is found). Not a check:
+# libe2e_present_clock.so of the same build, where it is found), both over
+# that stretch and over one as long with no pictures taken. Not a check:
 # run by hand, the numbers depend on the machine and what else it runs.
 # Usage: game_measure.sh PATH/rockhail [SECONDS]
 set -euo pipefail
@@ -107,6 +108,13 @@ elapsed_ns=$(($(date +%s%N) - start))
 peak_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
 now_kb=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status")
 
+# The intervals again over a stretch of the same length in which this script
+# takes no pictures: taking one keeps the X server busy for a while, and the
+# program's hand-over of a frame waits for the server.
+quiet_first=$(lines)
+sleep "$seconds" # the stretch measured, not a wait for something
+quiet_last=$(lines)
+
 pixels=0
 for ((k = 1; k <= pictures; k++)); do
     pixels=$((pixels + $(shift_between $((k - 1)) "$k")))
@@ -125,16 +133,22 @@ awk -v ticks=$((after - before)) -v hz="$hz" -v ns="$elapsed_ns" -v pixels="$pix
     printf "frames: about %.1f a second (%d pixels of scroll in %.1f s)\n", fps, pixels, span / 1e9
     printf "processor per frame: %.2f ms\n", 1000 * ticks / hz / (ns / 1e9) / fps
     printf "memory: peak resident %.1f MiB (now %.1f MiB)\n", peak / 1024, now / 1024 }'
-if ((last_present - first_present > 2)); then
-    sed -n "$((first_present + 1)),${last_present}p" "$presents" |
-        awk 'NR > 1 { print $1 - last } { last = $1 }' | sort -n | awk '
+# The statistics of the intervals between the presents noted on lines
+# FIRST+1 to LAST of the log, under a heading.
+interval_statistics() {
+    local heading=$1 first=$2 last=$3
+    ((last - first > 2)) || return 0
+    sed -n "$((first + 1)),${last}p" "$presents" |
+        awk 'NR > 1 { print $1 - last } { last = $1 }' | sort -n | awk -v heading="$heading" '
         { d[NR] = $1 / 1000; sum += $1 / 1000; squares += ($1 / 1000) ^ 2 }
         END {
             n = NR; mean = sum / n; sd = sqrt(squares / n - mean * mean)
             for (i = 1; i <= n; i++) if (d[i] > 1.5 * mean) over++
-            printf "intervals: %d, mean %.0f us (%.2f a second), standard deviation %.0f us\n",
-                n, mean, 1e6 / mean, sd
-            printf "intervals: min %d, median %d, 99%% %d, max %d us; max/mean %.2f; %d above 1.5x the mean\n",
-                d[1], d[int(n / 2) + 1], d[int(n * 0.99)], d[n], d[n] / mean, over
+            printf "intervals %s: %d, mean %.0f us (%.2f a second), standard deviation %.0f us\n",
+                heading, n, mean, 1e6 / mean, sd
+            printf "intervals %s: min %d, median %d, 99%% %d, max %d us; max/mean %.2f; %d above 1.5x the mean\n",
+                heading, d[1], d[int(n / 2) + 1], d[int(n * 0.99)], d[n], d[n] / mean, over
         }'
-fi
+}
+interval_statistics "while pictures are taken" "$first_present" "$last_present"
+interval_statistics "with nothing else running" "$quiet_first" "$quiet_last"
