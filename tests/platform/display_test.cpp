@@ -384,6 +384,46 @@ TEST_P(KeyedCopies, MatchThePixelByPixelCopyOnRandomPictures) {
     }
 }
 
+// Every pixel of a sprite copied on its own, key pixels (also those that
+// differ from the key only outside the colour bits) and others, onto itself
+// too.
+TEST_P(KeyedCopies, SinglePixelsMatchThePixelByPixelCopy) {
+    Open(GetParam());
+    uint32_t colourBits = format.redMask | format.greenMask | format.blueMask;
+    if (colourBits == 0) colourBits = mask;
+    const uint32_t key = 0x00123456u & colourBits;
+    Surface* sprite = Make(6, 2);
+    Surface* target = Make(6, 2);
+    Surface* expected = Make(6, 2, SurfaceKind::SystemMemory);
+    SetColorKey(sprite, key, key);
+    Paint(sprite, [&](int32_t x, int32_t y) {
+        if (x % 3 == 0) return key;
+        if (x % 3 == 1 && y == 0) return key | (~colourBits & mask);
+        return (Pattern(x, y) & mask) | 1;
+    });
+    for (Surface* to : {target, sprite}) {
+        for (int32_t y = 0; y < 2; ++y)
+            for (int32_t x = 0; x < 6; ++x) {
+                SCOPED_TRACE(testing::Message()
+                             << x << ", " << y << (to == sprite ? " onto itself" : ""));
+                Rect rect{x, y, x + 1, y + 1};
+                int32_t atX = 5 - x, atY = 1 - y;
+                if (to == target)
+                    Paint(target, [&](int32_t px, int32_t py) { return Pattern(px, py) & mask; });
+                std::vector<uint32_t> before = Pixels(to);
+                Paint(expected, [&](int32_t px, int32_t py) { return before[py * 6 + px]; });
+                LockedSurface into{}, from{};
+                ASSERT_EQ(Lock(expected, &into), DD_OK);
+                ASSERT_EQ(Lock(sprite, &from), DD_OK);
+                ReferenceKeyedCopy(into, atX, atY, from, rect, key, colourBits);
+                Unlock(sprite);
+                Unlock(expected);
+                ASSERT_EQ(BltFast(to, atX, atY, sprite, &rect, true), DD_OK);
+                ASSERT_EQ(Pixels(to), Pixels(expected));
+            }
+    }
+}
+
 TEST_P(KeyedCopies, WritesThroughALockStillCount) {
     Open(GetParam());
     Surface* sprite = Make(8, 2);
