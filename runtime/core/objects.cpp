@@ -42,17 +42,6 @@ bool IsIndex(const ObjectTable* table, intptr_t number) {
     return number >= 0 && number < table->capacity;
 }
 
-unsigned char* RecordAt(const ObjectTable* table, intptr_t index) {
-    return table->records + static_cast<size_t>(index) * table->recordSize;
-}
-
-// The first field of every record is a handle that is nonzero while live.
-bool IsLive(const unsigned char* record) {
-    uintptr_t first;
-    std::memcpy(&first, record, sizeof first);
-    return first != 0;
-}
-
 bool Grow(ObjectTable* table, intptr_t number) {
     if (number > INTPTR_MAX - table->growStep) return false;
     intptr_t capacity = number + table->growStep;
@@ -97,27 +86,21 @@ void* AllocateObject(ObjectTable* table, intptr_t number) {
     if (number >= table->capacity && !Grow(table, number)) return nullptr;
     if (table->releaseObject) table->releaseObject(number);
     // The callback may have grown the table: take the record's address afresh.
-    unsigned char* record = RecordAt(table, number);
+    unsigned char* record = RecordAtIndex(table, number);
     std::memset(record, 0, table->recordSize);
     return record;
 }
 
-void* FindObject(ObjectTable* table, intptr_t number) {
-    if (!table) return nullptr;
-    unsigned char* record;
-    if (IsIndex(table, number))
-        record = RecordAt(table, number);
-    else if (IsLiveAutoNumber(table, number))
-        record = reinterpret_cast<unsigned char*>(number);
-    else
-        return nullptr;
-    return IsLive(record) ? record : nullptr;
+void* FindAutoNumberedObject(ObjectTable* table, intptr_t number) {
+    if (!table || !IsLiveAutoNumber(table, number)) return nullptr;
+    auto* record = reinterpret_cast<unsigned char*>(number);
+    return IsLiveRecord(record) ? record : nullptr;
 }
 
 void FreeObject(ObjectTable* table, intptr_t number) {
     if (!table) return;
     if (IsIndex(table, number)) {
-        std::memset(RecordAt(table, number), 0, table->recordSize);
+        std::memset(RecordAtIndex(table, number), 0, table->recordSize);
     } else if (IsLiveAutoNumber(table, number)) {
         void* payload = reinterpret_cast<void*>(number);
         if (table->enumNode == NodeOf(payload)) table->enumNode = NodeOf(payload)->previous;
@@ -135,8 +118,8 @@ void* NextObject(ObjectTable* table, intptr_t* number) {
     if (!table) return nullptr;
     while (table->enumIndex < table->capacity) {
         intptr_t index = table->enumIndex++;
-        unsigned char* record = RecordAt(table, index);
-        if (IsLive(record)) {
+        unsigned char* record = RecordAtIndex(table, index);
+        if (IsLiveRecord(record)) {
             if (number) *number = index;
             return record;
         }
@@ -153,8 +136,8 @@ void* NextObject(ObjectTable* table, intptr_t* number) {
 void ForEachObject(ObjectTable* table, ObjectVisitor visitor, void* user) {
     if (!table || !visitor) return;
     for (intptr_t index = 0; index < table->capacity; ++index) {
-        unsigned char* record = RecordAt(table, index);
-        if (IsLive(record) && !visitor(index, record, user)) return;
+        unsigned char* record = RecordAtIndex(table, index);
+        if (IsLiveRecord(record) && !visitor(index, record, user)) return;
     }
     for (Node* node = OldestNode(table->autoObjects); node;) {
         Node* newer = node->previous;  // the visitor may free this one

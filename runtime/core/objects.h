@@ -9,6 +9,7 @@
 
 #include <cstddef>  // size_t
 #include <cstdint>  // intptr_t
+#include <cstring>  // memcpy
 
 constexpr intptr_t AutoNumber = -1;
 
@@ -35,9 +36,30 @@ ObjectTable* CreateObjectTable(size_t recordSize, intptr_t initialCapacity,
 // first. Null for a negative number other than AutoNumber, or when no memory
 // can be had.
 void* AllocateObject(ObjectTable* table, intptr_t number);
+// The record at an index of the table (below its capacity), live or not.
+inline unsigned char* RecordAtIndex(const ObjectTable* table, intptr_t index) {
+    return table->records + static_cast<size_t>(index) * table->recordSize;
+}
+
+// The first field of every record is a handle that is nonzero while live.
+inline bool IsLiveRecord(const unsigned char* record) {
+    uintptr_t first;
+    std::memcpy(&first, record, sizeof first);
+    return first != 0;
+}
+
+// FindObject for a number that is no index of the table.
+void* FindAutoNumberedObject(ObjectTable* table, intptr_t number);
+
 // The live record of `number`, or null: a number that is neither an index of
-// the table nor a live auto-number names no object.
-void* FindObject(ObjectTable* table, intptr_t number);
+// the table nor a live auto-number names no object. Inline: sprites are
+// looked up several times a frame each.
+inline void* FindObject(ObjectTable* table, intptr_t number) {
+    if (!table) return nullptr;
+    if (number < 0 || number >= table->capacity) return FindAutoNumberedObject(table, number);
+    unsigned char* record = RecordAtIndex(table, number);
+    return IsLiveRecord(record) ? record : nullptr;
+}
 void FreeObject(ObjectTable* table, intptr_t number);
 
 // Numbered objects in increasing order, then auto-numbered ones from the

@@ -133,22 +133,17 @@ inline TwoRows LoadTwo(const uint64_t* first) {
 }
 
 // Sprites no wider than a strip, the common case: one word a row each, the
-// second sprite's moved under the first's by one shift, four rows a step.
-template <bool Left>
-inline TwoRows Move(TwoRows rows, uint32_t shift) {
-    return Left ? rows << shift : rows >> shift;
-}
-
-template <bool Left>
-bool MeetNarrow(const uint64_t* a, const uint64_t* b, int32_t rows, uint32_t shift) {
+// second sprite's moved under the first's by a shift left then right (one of
+// the two by 0, so that the direction takes no branch), four rows a step.
+bool MeetNarrow(const uint64_t* a, const uint64_t* b, int32_t rows, uint32_t left, uint32_t right) {
     int32_t row = 0;
     for (; row + 4 <= rows; row += 4) {
-        TwoRows met = (LoadTwo(a + row) & Move<Left>(LoadTwo(b + row), shift)) |
-                      (LoadTwo(a + row + 2) & Move<Left>(LoadTwo(b + row + 2), shift));
+        TwoRows met = (LoadTwo(a + row) & ((LoadTwo(b + row) << left) >> right)) |
+                      (LoadTwo(a + row + 2) & ((LoadTwo(b + row + 2) << left) >> right));
         if ((met[0] | met[1]) != 0) return true;
     }
     uint64_t met = 0;
-    for (; row < rows; ++row) met |= a[row] & (Left ? b[row] << shift : b[row] >> shift);
+    for (; row < rows; ++row) met |= a[row] & ((b[row] << left) >> right);
     return met != 0;
 }
 
@@ -165,8 +160,8 @@ bool Meet(SolidMask* one, SolidMask* two, int32_t dx, int32_t dy) {
         // dx is more than -64 and less than 64: both are narrower than a strip.
         const uint64_t* a = words1 + one->height + top;
         const uint64_t* b = words2 + two->height + (top - dy);
-        return dx >= 0 ? MeetNarrow<true>(a, b, bottom - top, static_cast<uint32_t>(dx))
-                       : MeetNarrow<false>(a, b, bottom - top, static_cast<uint32_t>(-dx));
+        return MeetNarrow(a, b, bottom - top, static_cast<uint32_t>(std::max(dx, 0)),
+                          static_cast<uint32_t>(std::max(-dx, 0)));
     }
     for (int32_t strip = left / kStrip; strip <= (right - 1) / kStrip; ++strip) {
         // Column 0 of this strip is column `at` of the second sprite: more
