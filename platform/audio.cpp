@@ -63,7 +63,7 @@ bool IsSupportedFormat(const WaveFormat& format) {
            (format.bitsPerSample == 8 || format.bitsPerSample == 16) &&
            format.samplesPerSecond >= DSBFREQUENCY_MIN &&
            format.samplesPerSecond <= DSBFREQUENCY_MAX &&
-           format.blockAlign == format.channels * format.bitsPerSample / 8;
+           IsOneFrameBlock(format.blockAlign, format.channels, format.bitsPerSample);
 }
 
 // Pan takes the level of the far side down: to the right, the left channel

@@ -88,6 +88,13 @@ struct WaveFormat {
     uint16_t bitsPerSample;          // 8 (unsigned) or 16 (signed)
 };
 
+// Whether a PCM format's block is one sample of each channel, as the frames
+// of a sound are stepped through. The sound library's WAV reader checks it
+// too, before a format reaches a buffer.
+constexpr bool IsOneFrameBlock(uint32_t blockAlign, uint32_t channels, uint32_t bitsPerSample) {
+    return blockAlign == channels * bitsPerSample / 8;
+}
+
 struct SoundBufferDescription {
     uint32_t flags;            // DSBCAPS_
     uint32_t bufferBytes;      // 0 for the primary buffer

@@ -7,6 +7,8 @@
 
 #include <cstring>  // memcmp
 
+#include "platform/audio.h"  // IsOneFrameBlock
+
 namespace {
 
 constexpr size_t kRiffHeader = 12;   // "RIFF", size, form type
@@ -51,7 +53,7 @@ uint16_t PlainTag(const uint8_t* body, size_t size) {
 // rate, or a block that is not one sample of each channel.
 bool IsPlayableFormat(const WavFormat& f) {
     return f.channels != 0 && f.samplesPerSecond != 0 &&
-           f.blockAlign == static_cast<uint32_t>(f.channels) * f.bitsPerSample / 8;
+           platform::IsOneFrameBlock(f.blockAlign, f.channels, f.bitsPerSample);
 }
 
 }  // namespace
