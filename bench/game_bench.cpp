@@ -344,7 +344,7 @@ void StarfieldAndShip(benchmark::State& state) {
 // the clear and the drawing of the texts, starfield and ship.
 void FieldAndShipStep(benchmark::State& state) {
     Replay(state, [] {
-        game.flash = ToScreen(game.flash / 1.2);
+        game.flash = RoundHalfToEven(game.flash / 1.2);
         ReadMouse();
         ReadKeyboard();
         UpdateField();

@@ -88,7 +88,7 @@ bool QuitRequested(int32_t event) {
 // game-over screen has started a new round and the frame is over.
 bool ActiveFrame() {
     SetMouseReleased(0);
-    game.flash = ToScreen(game.flash / 1.2);
+    game.flash = RoundHalfToEven(game.flash / 1.2);
     game.restartRequested = 0;
     ReadMouse();
     ReadKeyboard();

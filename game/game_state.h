@@ -4,8 +4,9 @@
 // while the game runs; the rules, the screens and the frame loop all work on
 // them. The float fields are 32-bit floats: every step computes in double
 // precision and stores the result rounded to float, and every conversion to a
-// screen coordinate or sprite number rounds half to even (ToScreen), except
-// the two truncated sprite numbers. Depends on: runtime/core (list).
+// screen coordinate, sprite number or level rounds half to even
+// (RoundHalfToEven), except the two truncated sprite numbers. Depends on:
+// runtime/core (list).
 #pragma once
 
 #include <cmath>  // lrint
@@ -86,8 +87,9 @@ struct GameState {
 extern GameState game;
 extern ListVariable fieldObjects;
 
-// A float coordinate on the screen: the nearest integer, halves to even.
-inline int32_t ToScreen(double value) {
+// The nearest integer, halves to even: for screen coordinates, sprite
+// numbers, and the flash, pulse and intensity levels alike.
+inline int32_t RoundHalfToEven(double value) {
     return static_cast<int32_t>(std::lrint(value));
 }
 

@@ -12,22 +12,22 @@ namespace {
 constexpr int16_t kFireDelay = 11;
 
 int32_t ShipTop() {
-    return ToScreen(game.shipY);
+    return RoundHalfToEven(game.shipY);
 }
 int32_t ShipLeft() {
-    return ToScreen(game.shipX);
+    return RoundHalfToEven(game.shipX);
 }
 double ShipBottom() {
     return double(game.shipY) + game.shipHeight;
 }
 
 bool HitsShip(intptr_t sprite, const FieldObject& object) {
-    return CheckSpritePixelCollision(kShipSprite, ShipLeft(), ShipTop(), sprite, ToScreen(object.x),
-                                     ToScreen(object.y)) != 0;
+    return CheckSpritePixelCollision(kShipSprite, ShipLeft(), ShipTop(), sprite,
+                                     RoundHalfToEven(object.x), RoundHalfToEven(object.y)) != 0;
 }
 
 void Draw(intptr_t sprite, const FieldObject& object) {
-    DrawSpriteTransparent(sprite, ToScreen(object.x), ToScreen(object.y));
+    DrawSpriteTransparent(sprite, RoundHalfToEven(object.x), RoundHalfToEven(object.y));
 }
 
 void Move(FieldObject& object) {
@@ -41,7 +41,7 @@ void Animate(FieldObject& object, double step) {
 
 // The rock's picture: frame + 2 rounded, 2 to 10 as the frame runs down.
 intptr_t RockSprite(const FieldObject& rock) {
-    return ToScreen(rock.frame + 2.0);
+    return RoundHalfToEven(rock.frame + 2.0);
 }
 
 // Turns the current object into an explosion at the start of its life.
@@ -75,8 +75,8 @@ void UpdateRock(FieldObject& rock) {
     if (rock.frame < 0.0f) rock.frame = 7.9f;
 
     if (rock.hitPoints < 0) {
-        int32_t x = ToScreen(rock.x);
-        int32_t y = ToScreen(rock.y);
+        int32_t x = RoundHalfToEven(rock.x);
+        int32_t y = RoundHalfToEven(rock.y);
         Explode(rock);
         PlaceAt(InsertAndSpawn(ScorePopup), x, y);
         InsertAndSpawn(Rock);
@@ -162,8 +162,8 @@ Pass UpdateObject(FieldObject& object) {
             RemoveIf(object.x < -20.0f);
             break;
         case ScorePopup:
-            DrawSpriteBlended(kFiftySprite, ToScreen(object.x), ToScreen(object.y),
-                              ToScreen(255.0 - 40.0 * object.frame));
+            DrawSpriteBlended(kFiftySprite, RoundHalfToEven(object.x), RoundHalfToEven(object.y),
+                              RoundHalfToEven(255.0 - 40.0 * object.frame));
             object.x = float(object.x + -1.0);
             object.y = float(object.y + -0.7);
             Animate(object, 0.2);
@@ -234,8 +234,8 @@ void FireShot() {
     GoToElement(&fieldObjects, bestIndex);
     FieldObject& rock = *CurrentObject();
     rock.hitPoints = int16_t(rock.hitPoints - 1);
-    int32_t x = ToScreen(rock.x);
-    int32_t y = ToScreen(rock.y);
+    int32_t x = RoundHalfToEven(rock.x);
+    int32_t y = RoundHalfToEven(rock.y);
     FieldObject* mark = InsertAndSpawn(Explosion);
     if (mark) {
         PlaceAt(mark, x, y);
@@ -262,7 +262,7 @@ void ApplyPickupRoll(int32_t roll) {
 }
 
 void DrawStarfieldAndShip() {
-    DrawSpriteTransparent(kStarfieldSprite, ToScreen(game.backgroundX), 0);
+    DrawSpriteTransparent(kStarfieldSprite, RoundHalfToEven(game.backgroundX), 0);
     DrawSpriteTransparent(kShipSprite, ShipLeft(), ShipTop());
 }
 

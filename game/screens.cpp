@@ -16,7 +16,8 @@ namespace {
 
 constexpr int32_t kWaterTop = 350;
 constexpr int32_t kWaterHeight = 50;
-// Rows from this one down are under water, where the stars are dimmer.
+// The last row of bright stars: the rows below it are under water, where
+// the stars are dimmer.
 constexpr int32_t kLastDryRow = 350;
 
 // Drawing mode: text without a background box.
@@ -80,7 +81,7 @@ uint32_t WaterLineColour(int32_t flash) {
 
 int32_t WarningPulse(float phase) {
     const float pi = 3.141592f;
-    return ToScreen(std::cos(double(phase) * pi / 180.0) * 200.0 + 220.0);
+    return RoundHalfToEven(std::cos(double(phase) * pi / 180.0) * 200.0 + 220.0);
 }
 
 void PaintStars() {

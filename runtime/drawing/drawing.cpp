@@ -47,11 +47,8 @@ struct DrawingState {
 
 DrawingState state{};
 
-// The other kind of context that its provider releases.
-constexpr int32_t kOutputContextToo = 5;
-
 bool IsStoppedByProvider(int32_t kind) {
-    return kind == OutputDirectAccess || kind == OutputContext || kind == kOutputContextToo;
+    return kind == OutputDirectAccess || kind == OutputContext || kind == OutputContextAlias;
 }
 
 // A text's length for the device context's calls, held at the 32-bit maximum.

@@ -18,7 +18,8 @@ struct DeviceContext;
 
 // Kinds of output.
 constexpr int32_t OutputWindowClient = 1;  // a window's client area
-constexpr int32_t OutputContext = 2;       // a context the provider releases (also 5)
+constexpr int32_t OutputContext = 2;       // a context the provider releases
+constexpr int32_t OutputContextAlias = 5;  // a second number for OutputContext
 constexpr int32_t OutputDirectAccess = 7;  // a context or locked pixel memory
 
 struct DrawingOutput {

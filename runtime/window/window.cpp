@@ -109,7 +109,7 @@ void StartControlLibrary() {
     if (controlState) {
         controlState->defaultFont = kDefaultGuiFont;
         controlState->scratch = platform::HeapAllocate(ProgramHeap, kControlScratchBytes);
-        controlState->sixth = 10;
+        controlState->reserved6 = 10;
     }
 }
 

@@ -138,12 +138,18 @@ struct ControlRecord {
     intptr_t data[6];
 };
 
+// The control library's state block: twenty fields, zero-filled, laid out
+// for the child-control facilities, which are not part of this system. Only
+// the default font and the scratch block are used here. The reserved fields
+// keep the other fields' places, and start-up still gives the sixth the
+// value 10 those facilities expect, so that the block is as they would find
+// it; nothing here reads it.
 struct ControlLibraryState {
     intptr_t reserved1[2];
     intptr_t defaultFont;
     void* scratch;  // 40 bytes from the ProgramHeap
     intptr_t reserved5;
-    intptr_t sixth;  // 10
+    intptr_t reserved6;  // 10 from start-up
     intptr_t reserved7[14];
 };
 

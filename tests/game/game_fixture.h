@@ -118,12 +118,12 @@ class GameTest : public RuntimeTest {
     // where their pixels overlap.
     static void PutOnShip(FieldObject& object, intptr_t sprite) {
         int32_t x =
-            ToScreen(game.shipX) + (GetSpriteWidth(kShipSprite) - GetSpriteWidth(sprite)) / 2;
+            RoundHalfToEven(game.shipX) + (GetSpriteWidth(kShipSprite) - GetSpriteWidth(sprite)) / 2;
         int32_t y =
-            ToScreen(game.shipY) + (GetSpriteHeight(kShipSprite) - GetSpriteHeight(sprite)) / 2;
+            RoundHalfToEven(game.shipY) + (GetSpriteHeight(kShipSprite) - GetSpriteHeight(sprite)) / 2;
         object.x = float(x);
         object.y = float(y);
-        ASSERT_NE(CheckSpritePixelCollision(kShipSprite, ToScreen(game.shipX), ToScreen(game.shipY),
+        ASSERT_NE(CheckSpritePixelCollision(kShipSprite, RoundHalfToEven(game.shipX), RoundHalfToEven(game.shipY),
                                             sprite, x, y),
                   0);
     }

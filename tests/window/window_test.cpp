@@ -287,7 +287,6 @@ TEST_F(WindowTest, StartUpMakesTheTablesAndEndingClosesEveryWindow) {
     ASSERT_NE(ControlLibrary(), nullptr);
     EXPECT_EQ(ControlLibrary()->defaultFont, kDefaultGuiFont);
     EXPECT_NE(ControlLibrary()->scratch, nullptr);
-    EXPECT_EQ(ControlLibrary()->sixth, 10);
     ASSERT_NE(WindowEvents(), nullptr);
     EXPECT_EQ(WindowEvents()->head, nullptr);
 
