@@ -48,6 +48,15 @@ inline bool IsLiveRecord(const unsigned char* record) {
     return first != 0;
 }
 
+// The record AllocateObject handed out for `number`, live or not yet (its
+// first field may still be zero). For an index it is taken afresh, since the
+// table may have grown and moved since; an auto-number is its record's
+// address.
+inline void* AllocatedRecord(const ObjectTable* table, intptr_t number) {
+    if (number >= 0 && number < table->capacity) return RecordAtIndex(table, number);
+    return reinterpret_cast<void*>(number);
+}
+
 // FindObject for a number that is no index of the table.
 void* FindAutoNumberedObject(ObjectTable* table, intptr_t number);
 

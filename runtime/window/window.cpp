@@ -31,14 +31,11 @@ void ClassNameOf(intptr_t number, char (&name)[kClassNameSize]) {
     std::snprintf(name, sizeof name, "WindowClass_%ld", static_cast<long>(number));
 }
 
-// The record that AllocateObject handed out for the number. For an index it is
-// taken afresh from the array, since a window procedure run during the
-// opening may have grown the table and moved it.
+// The record that AllocateObject handed out for the number, taken afresh: a
+// window procedure run during the opening may have grown the table and
+// moved it.
 WindowRecord* RecordAddress(intptr_t number) {
-    if (number >= 0 && number < windows->capacity)
-        return reinterpret_cast<WindowRecord*>(windows->records +
-                                               static_cast<size_t>(number) * windows->recordSize);
-    return reinterpret_cast<WindowRecord*>(number);
+    return static_cast<WindowRecord*>(AllocatedRecord(windows, number));
 }
 
 // x, y: where the window goes; width, height: its outer size, cut when it is
