@@ -14,13 +14,13 @@
 // as usual. The output lock is SDL's own device lock, which the callback
 // runs under. Depends on: SDL2, audio_system.h (the mixer), backend.h.
 #include <SDL.h>
-#include <dirent.h>  // opendir: the sound cards
 
-#include <cstring>           // std::strcmp, std::strncmp
+#include <cstring>           // std::strcmp
 #include <initializer_list>  // the drivers of a card
 
 #include "platform/audio_system.h"
 #include "platform/backend.h"
+#include "platform/sdl/sdl_backend.h"  // HasDeviceNode
 
 namespace platform::backend {
 
@@ -56,22 +56,6 @@ SDL_AudioDeviceID OpenDevice() {
     return SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
 }
 
-// ALSA's playback devices show as /dev/snd/pcmC*; a system without any has
-// no card for it to open.
-bool HasSoundCard() {
-    DIR* devices = opendir("/dev/snd");
-    if (devices == nullptr) return false;
-    bool found = false;
-    while (dirent* entry = readdir(devices)) {
-        if (std::strncmp(entry->d_name, "pcmC", 4) == 0) {
-            found = true;
-            break;
-        }
-    }
-    closedir(devices);
-    return found;
-}
-
 // Drivers that play on a sound card of this system (sndio's client falls
 // back to ALSA itself); without a card only sound servers are tried.
 bool IsCardDriver(const char* name) {
@@ -85,7 +69,9 @@ bool IsCardDriver(const char* name) {
 // alone is started (SDL_AudioInit), as for the dummy one. Drivers that play
 // into nothing or into a file are not tried here.
 SDL_AudioDeviceID OpenWithSomeDriver() {
-    bool card = HasSoundCard();
+    // ALSA's playback devices show as /dev/snd/pcmC*; a system without any
+    // has no card for it to open.
+    bool card = sdl::HasDeviceNode("/dev/snd", "pcmC");
     for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
         const char* name = SDL_GetAudioDriver(i);
         if (name == nullptr || std::strcmp(name, "dummy") == 0 || std::strcmp(name, "disk") == 0 ||

@@ -23,6 +23,10 @@ namespace platform::sdl {
 bool StartVideo();
 bool VideoStarted();
 
+// Whether `directory` holds a device node whose name begins with `prefix`
+// (a GPU's render node in /dev/dri, a sound card's in /dev/snd).
+bool HasDeviceNode(const char* directory, const char* prefix);
+
 // The SDL window of a shown runtime window, null when it has none.
 SDL_Window* SdlWindowOf(WindowHandle window);
 // The runtime window behind an SDL window id, 0 when it is none of ours.

@@ -17,9 +17,8 @@
 // frame rate: its speed is counted in frames. Surfaces are 32-bit with red in the high
 // byte, and never lost. Depends on: SDL2, backend.h, sdl_backend.h.
 #include <SDL.h>
-#include <dirent.h>  // opendir: the GPU render nodes
 
-#include <cstring>  // std::strncmp, std::strstr
+#include <cstring>  // std::strstr
 #include <vector>   // the presenters
 
 #include "platform/backend.h"
@@ -74,21 +73,6 @@ Presenter* FindPresenter(WindowHandle window) {
     return nullptr;
 }
 
-// A GPU that a renderer could draw with shows itself as a render node.
-bool HasRenderNode() {
-    DIR* devices = opendir("/dev/dri");
-    if (devices == nullptr) return false;
-    bool found = false;
-    while (dirent* entry = readdir(devices)) {
-        if (std::strncmp(entry->d_name, "renderD", 7) == 0) {
-            found = true;
-            break;
-        }
-    }
-    closedir(devices);
-    return found;
-}
-
 // Whether the renderer draws with the processor: SDL's software renderer, or
 // an OpenGL that the processor draws (as under a virtual X server), which
 // gives no vsync either.
@@ -116,7 +100,8 @@ SDL_Renderer* CreateRenderer(SDL_Window* sdl) {
         // into the window surface that is used directly here.
         const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
         bool software = driver != nullptr && SDL_strcasecmp(driver, "software") == 0;
-        state.showing = HasRenderNode() && !software ? Showing::Renderer : Showing::WindowSurface;
+        state.showing = HasDeviceNode("/dev/dri", "renderD") && !software ? Showing::Renderer
+                                                                          : Showing::WindowSurface;
     }
     if (state.showing != Showing::Renderer) return nullptr;
     SDL_Renderer* renderer =

@@ -1,9 +1,14 @@
-// system, real machine: monotonic clocks, sleep and the local wall clock.
-// Plain POSIX suffices here; nothing needs SDL to be initialised.
+// system, real machine: monotonic clocks, sleep, the local wall clock and
+// the device nodes present. Plain POSIX suffices here; nothing needs SDL to
+// be initialised.
+#include <dirent.h>     // opendir, readdir
 #include <errno.h>      // EINTR
 #include <sys/prctl.h>  // PR_SET_TIMERSLACK
 #include <time.h>       // clock_gettime, clock_nanosleep, nanosleep, localtime_r
 
+#include <cstring>  // std::strlen, std::strncmp
+
+#include "platform/sdl/sdl_backend.h"  // HasDeviceNode
 #include "platform/system.h"
 
 namespace platform {
@@ -66,5 +71,23 @@ LocalTime GetLocalTime() {
                      parts.tm_sec,
                      static_cast<int>(now.tv_nsec / 1000000)};
 }
+
+namespace sdl {
+
+bool HasDeviceNode(const char* directory, const char* prefix) {
+    DIR* devices = opendir(directory);
+    if (devices == nullptr) return false;
+    bool found = false;
+    while (dirent* entry = readdir(devices)) {
+        if (std::strncmp(entry->d_name, prefix, std::strlen(prefix)) == 0) {
+            found = true;
+            break;
+        }
+    }
+    closedir(devices);
+    return found;
+}
+
+}  // namespace sdl
 
 }  // namespace platform
