@@ -16,6 +16,7 @@
 
 #include "platform/display.h"
 #include "platform/display_internal.h"
+#include "platform/pixel.h"  // ReadPixel
 
 namespace platform {
 
@@ -115,32 +116,15 @@ void StretchRowOf(int32_t bytes, uint8_t* to, const uint8_t* from,
 
 // ---- Keyed copies ----
 
-template <int N>
-uint32_t PixelValue(const uint8_t* pixel) {
-    if constexpr (N == 1) {
-        return pixel[0];
-    } else if constexpr (N == 2) {
-        uint16_t value;
-        std::memcpy(&value, pixel, 2);
-        return value;
-    } else if constexpr (N == 3) {
-        return uint32_t{pixel[0]} | uint32_t{pixel[1]} << 8 | uint32_t{pixel[2]} << 16;
-    } else {
-        uint32_t value;
-        std::memcpy(&value, pixel, 4);
-        return value;
-    }
-}
-
 // Calls run(start, end) for every run of opaque pixels of the row's first
 // `count` pixels.
 template <int N, typename Run>
 void ForEachOpaqueRun(const uint8_t* row, int32_t count, uint32_t key, uint32_t mask, Run run) {
     int32_t x = 0;
     while (x < count) {
-        while (x < count && (PixelValue<N>(row + x * N) & mask) == key) ++x;
+        while (x < count && (ReadPixel<N>(row + x * N) & mask) == key) ++x;
         int32_t start = x;
-        while (x < count && (PixelValue<N>(row + x * N) & mask) != key) ++x;
+        while (x < count && (ReadPixel<N>(row + x * N) & mask) != key) ++x;
         if (x > start) run(start, x);
     }
 }
@@ -403,7 +387,7 @@ void KeyedCopy(Surface* destination, int32_t x, int32_t y, Surface* source, cons
     if (rect.right - rect.left == 1 && rect.bottom - rect.top == 1) {
         // A single pixel (a dot, a spark): compared with the key in place.
         const uint8_t* from = At(source, rect.left, rect.top);
-        if ((PixelValue<N>(from) & mask) != (source->colorKey & mask)) Move<N>(to, from);
+        if ((ReadPixel<N>(from) & mask) != (source->colorKey & mask)) Move<N>(to, from);
         return;
     }
     if (!sameMemoryMeets && KeyedCopyByRuns<N>(to, destination->pitch, source, rect)) return;

@@ -10,6 +10,7 @@
 #include <climits>    // INT32_MIN, INT32_MAX
 
 #include "platform/backend.h"
+#include "platform/clamp.h"  // ClampWithin
 #include "platform/window_system.h"
 #include "platform/windows.h"
 
@@ -30,17 +31,12 @@ struct Cursor {
 
 Cursor cursor;
 
-int32_t Within(int32_t value, int32_t low, int32_t end) {
-    int64_t high = std::max<int64_t>(low, int64_t{end} - 1);
-    return static_cast<int32_t>(std::clamp<int64_t>(value, low, high));
-}
-
 Point Kept(Point point) {
-    point.x = Within(point.x, 0, backend::DesktopWidth());
-    point.y = Within(point.y, 0, backend::DesktopHeight());
+    point.x = ClampWithin(point.x, 0, backend::DesktopWidth());
+    point.y = ClampWithin(point.y, 0, backend::DesktopHeight());
     if (cursor.confined) {
-        point.x = Within(point.x, cursor.clip.left, cursor.clip.right);
-        point.y = Within(point.y, cursor.clip.top, cursor.clip.bottom);
+        point.x = ClampWithin(point.x, cursor.clip.left, cursor.clip.right);
+        point.y = ClampWithin(point.y, cursor.clip.top, cursor.clip.bottom);
     }
     return point;
 }

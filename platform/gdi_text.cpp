@@ -10,6 +10,7 @@
 #include <cstddef>    // ptrdiff_t
 #include <cstdint>
 
+#include "platform/clamp.h"  // ClampTo32
 #include "platform/font.h"
 #include "platform/gdi.h"
 #include "platform/gdi_internal.h"
@@ -23,13 +24,6 @@ int64_t WidthOf(const char* text, int32_t length) {
     for (int32_t i = 0; i < length; ++i)
         width += GlyphOf(static_cast<unsigned char>(text[i])).advance;
     return width;
-}
-
-// Cuts a 64-bit coordinate into 32 bits: far outside any surface either way.
-int32_t Cut(int64_t value) {
-    if (value > INT32_MAX) return INT32_MAX;
-    if (value < INT32_MIN) return INT32_MIN;
-    return static_cast<int32_t>(value);
 }
 
 void DrawGlyph(Surface* surface, const FontGlyph& glyph, int64_t left, int64_t top,
@@ -49,7 +43,8 @@ void DrawGlyph(Surface* surface, const FontGlyph& glyph, int64_t left, int64_t t
             while (end < glyph.advance && ink[end] == '#') ++end;
             int64_t from = left + x, to = left + end;
             if (to > 0 && from < surface->width)
-                DrawSpan(surface, static_cast<int32_t>(y), Cut(from), Cut(to), value, R2_COPYPEN);
+                DrawSpan(surface, static_cast<int32_t>(y), ClampTo32(from), ClampTo32(to), value,
+                         R2_COPYPEN);
             x = end;
         }
     }
@@ -65,14 +60,14 @@ bool TextOut(DeviceContext* context, int32_t x, int32_t y, const char* text, int
     int64_t left = atPosition ? context->position.x : x;
     int64_t top = atPosition ? context->position.y : y;
     int64_t width = WidthOf(text, length);
-    if (atPosition) context->position.x = Cut(left + width);
+    if (atPosition) context->position.x = ClampTo32(left + width);
     if (context->backgroundMode == OPAQUE && width > 0) {
         uint32_t background = PixelOf(surface->format, context->backgroundColour);
         for (int64_t row = std::max<int64_t>(top, 0); row < top + kFontHeight; ++row) {
             if (row >= surface->height) break;
             if (left + width > 0 && left < surface->width)
-                DrawSpan(surface, static_cast<int32_t>(row), Cut(left), Cut(left + width),
-                         background, R2_COPYPEN);
+                DrawSpan(surface, static_cast<int32_t>(row), ClampTo32(left),
+                         ClampTo32(left + width), background, R2_COPYPEN);
         }
     }
     uint32_t ink = PixelOf(surface->format, context->textColour);
@@ -86,7 +81,7 @@ bool TextOut(DeviceContext* context, int32_t x, int32_t y, const char* text, int
 
 bool GetTextExtentPoint32(DeviceContext* context, const char* text, int32_t length, Size* size) {
     if (!IsLiveContext(context) || !text || length < 0 || !size) return false;
-    size->cx = Cut(WidthOf(text, length));
+    size->cx = ClampTo32(WidthOf(text, length));
     size->cy = kFontHeight;
     return true;
 }

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/clamp.h"  // ClampTo32
 #include "platform/window_system.h"
 
 namespace platform {
@@ -89,10 +90,6 @@ Window* Find(WindowHandle handle) {
     return it == state.windows.end() ? nullptr : it->second.get();
 }
 
-int32_t Clamp32(int64_t value) {
-    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-}
-
 bool IsOurs(const Window* window) {
     return window->processId == CurrentProcessId();
 }
@@ -114,15 +111,15 @@ Point ClientOrigin(WindowHandle handle) {
     if (!window) return Point{0, 0};
     Point base = window->parent ? ClientOrigin(window->parent) : Point{0, 0};
     Rect insets = InsetsOf(window->style, window->exStyle);
-    return Point{Clamp32(int64_t{base.x} + window->x + insets.left),
-                 Clamp32(int64_t{base.y} + window->y + insets.top)};
+    return Point{ClampTo32(int64_t{base.x} + window->x + insets.left),
+                 ClampTo32(int64_t{base.y} + window->y + insets.top)};
 }
 
 Point ClientSize(const Window* window) {
     Rect insets = InsetsOf(window->style, window->exStyle);
     return Point{
-        Clamp32(std::max<int64_t>(0, int64_t{window->width} - insets.left - insets.right)),
-        Clamp32(std::max<int64_t>(0, int64_t{window->height} - insets.top - insets.bottom))};
+        ClampTo32(std::max<int64_t>(0, int64_t{window->width} - insets.left - insets.right)),
+        ClampTo32(std::max<int64_t>(0, int64_t{window->height} - insets.top - insets.bottom))};
 }
 
 WindowHandle Root(WindowHandle handle) {
@@ -164,8 +161,9 @@ void Place(WindowHandle handle, int32_t x, int32_t y, int32_t width, int32_t hei
     backend::WindowChanged(handle);
     // WM_MOVE reports where the client area now starts, in the parent's coordinates.
     if (moved)
-        SendMessage(handle, WM_MOVE, 0,
-                    MakeLong(Clamp32(int64_t{x} + insets.left), Clamp32(int64_t{y} + insets.top)));
+        SendMessage(
+            handle, WM_MOVE, 0,
+            MakeLong(ClampTo32(int64_t{x} + insets.left), ClampTo32(int64_t{y} + insets.top)));
     if ((sized || alwaysSize) && IsWindow(handle))
         SendMessage(handle, WM_SIZE, sizeKind, MakeLong(client.x, client.y));
 }
@@ -570,8 +568,8 @@ bool GetWindowRect(WindowHandle handle, Rect* rect) {
     Point base = ClientOrigin(window->parent);
     int64_t left = int64_t{base.x} + window->x;
     int64_t top = int64_t{base.y} + window->y;
-    *rect = Rect{Clamp32(left), Clamp32(top), Clamp32(left + window->width),
-                 Clamp32(top + window->height)};
+    *rect = Rect{ClampTo32(left), ClampTo32(top), ClampTo32(left + window->width),
+                 ClampTo32(top + window->height)};
     return true;
 }
 
@@ -591,8 +589,8 @@ void MapWindowPoints(WindowHandle from, WindowHandle to, Point* points, int32_t 
     int64_t dx = int64_t{a.x} - b.x;
     int64_t dy = int64_t{a.y} - b.y;
     for (int32_t i = 0; i < count; ++i) {
-        points[i].x = Clamp32(points[i].x + dx);
-        points[i].y = Clamp32(points[i].y + dy);
+        points[i].x = ClampTo32(points[i].x + dx);
+        points[i].y = ClampTo32(points[i].y + dy);
     }
 }
 
@@ -621,10 +619,10 @@ bool MoveWindow(WindowHandle handle, int32_t x, int32_t y, int32_t width, int32_
 bool AdjustWindowRect(Rect* rect, uint32_t style, uint32_t exStyle) {
     if (!rect) return false;
     Rect insets = InsetsOf(style, exStyle);
-    rect->left = Clamp32(int64_t{rect->left} - insets.left);
-    rect->top = Clamp32(int64_t{rect->top} - insets.top);
-    rect->right = Clamp32(int64_t{rect->right} + insets.right);
-    rect->bottom = Clamp32(int64_t{rect->bottom} + insets.bottom);
+    rect->left = ClampTo32(int64_t{rect->left} - insets.left);
+    rect->top = ClampTo32(int64_t{rect->top} - insets.top);
+    rect->right = ClampTo32(int64_t{rect->right} + insets.right);
+    rect->bottom = ClampTo32(int64_t{rect->bottom} + insets.bottom);
     return true;
 }
 
@@ -648,11 +646,11 @@ int32_t GetSystemMetrics(int32_t index) {
             return kMinTrackHeight;
         case SM_CXMAXTRACK: {
             Rect frame = backend::FrameInsets(kResizableStyle, 0);
-            return Clamp32(int64_t{backend::DesktopWidth()} + frame.left + frame.right);
+            return ClampTo32(int64_t{backend::DesktopWidth()} + frame.left + frame.right);
         }
         case SM_CYMAXTRACK: {
             Rect frame = backend::FrameInsets(kResizableStyle, 0);
-            return Clamp32(int64_t{backend::DesktopHeight()} + frame.top + frame.bottom);
+            return ClampTo32(int64_t{backend::DesktopHeight()} + frame.top + frame.bottom);
         }
         default:
             return 0;

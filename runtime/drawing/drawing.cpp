@@ -10,9 +10,10 @@
 // brushes, text).
 #include "runtime/drawing/drawing.h"
 
-#include <cstring>  // strlen, memcpy
-#include <limits>   // numeric_limits
+#include <algorithm>  // std::min
+#include <cstring>    // strlen, memcpy
 
+#include "platform/clamp.h"                  // ClampTo32
 #include "platform/gdi.h"                    // device contexts and drawing objects
 #include "platform/windows.h"                // Point
 #include "runtime/drawing/drawing_output.h"  // DrawingOutput and its kinds
@@ -53,12 +54,14 @@ bool IsStoppedByProvider(int32_t kind) {
     return kind == OutputDirectAccess || kind == OutputContext || kind == kOutputContextToo;
 }
 
+// A text's length for the device context's calls, held at the 32-bit maximum.
+int32_t TextLength(const char* text) {
+    return static_cast<int32_t>(std::min<size_t>(std::strlen(text), INT32_MAX));
+}
+
 // Coordinates past the 32-bit range are held at its edge rather than wrapped.
 int32_t Offset(int32_t from, int32_t by) {
-    int64_t sum = static_cast<int64_t>(from) + by;
-    if (sum > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-    if (sum < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(sum);
+    return platform::ClampTo32(int64_t{from} + by);
 }
 
 void ApplyMode(platform::DeviceContext* context, int32_t mode) {
@@ -252,10 +255,7 @@ int32_t DrawString(int32_t x, int32_t y, const char* text, uint32_t colour, uint
     platform::ColourRef previousBackground = platform::SetBkColor(context, background);
     platform::MoveToEx(context, x, y, nullptr);
     if (text && text[0]) {
-        size_t length = std::strlen(text);
-        if (length > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
-            length = static_cast<size_t>(std::numeric_limits<int32_t>::max());
-        platform::TextOut(context, 0, 0, text, static_cast<int32_t>(length));
+        platform::TextOut(context, 0, 0, text, TextLength(text));
     }
     platform::SetBkColor(context, previousBackground);
     if (ownColour) platform::SetTextColor(context, state.frontColour);
@@ -268,12 +268,8 @@ int32_t MeasureString(const char* text) {
     if (!state.drawing || !text || !text[0]) return 0;
     platform::DeviceContext* context = EnsureContext();
     if (!context) return 0;
-    size_t length = std::strlen(text);
-    if (length > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
-        length = static_cast<size_t>(std::numeric_limits<int32_t>::max());
     platform::Size size{0, 0};
-    if (!platform::GetTextExtentPoint32(context, text, static_cast<int32_t>(length), &size))
-        return 0;
+    if (!platform::GetTextExtentPoint32(context, text, TextLength(text), &size)) return 0;
     return size.cx;
 }
 

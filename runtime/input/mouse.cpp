@@ -7,9 +7,9 @@
 // reappears where the player left it; on a full screen the device is taken
 // exclusively. Depends on: screen (window, size, placement, focus),
 // platform/input.h, platform/windows.h (the cursor).
-#include <algorithm>  // std::clamp
 #include <cstdint>
 
+#include "platform/clamp.h"                // ClampTo32, ClampWithin
 #include "platform/input.h"                // the mouse device and its events
 #include "platform/windows.h"              // GetWindowRect, ClipCursor, ShowCursor, SetCursorPos
 #include "runtime/input/input.h"           // what this file implements
@@ -48,17 +48,6 @@ struct Mouse {
 
 Mouse mouse;
 
-int32_t Saturated(int64_t value) {
-    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-}
-
-// value kept within 0 to size - 1 (0 when there is no room at all).
-int32_t Within(int64_t value, int32_t size) {
-    if (value >= size) value = int64_t{size} - 1;
-    if (value < 0) value = 0;
-    return static_cast<int32_t>(value);
-}
-
 // The windowed screen's area on the desktop, from its window's outer
 // rectangle and the screen's placement in it.
 platform::Rect ScreenArea() {
@@ -66,14 +55,14 @@ platform::Rect ScreenArea() {
     platform::GetWindowRect(ScreenWindow(), &window);
     platform::Rect insets = ScreenInsets();
     platform::Rect area;
-    area.left = Saturated(int64_t{window.left} + insets.left);
-    area.top = Saturated(int64_t{window.top} + insets.top);
+    area.left = platform::ClampTo32(int64_t{window.left} + insets.left);
+    area.top = platform::ClampTo32(int64_t{window.top} + insets.top);
     if (ScreenStretched()) {
-        area.right = Saturated(int64_t{window.right} - insets.right);
-        area.bottom = Saturated(int64_t{window.bottom} - insets.bottom);
+        area.right = platform::ClampTo32(int64_t{window.right} - insets.right);
+        area.bottom = platform::ClampTo32(int64_t{window.bottom} - insets.bottom);
     } else {
-        area.right = Saturated(int64_t{area.left} + ScreenWidth());
-        area.bottom = Saturated(int64_t{area.top} + ScreenHeight());
+        area.right = platform::ClampTo32(int64_t{area.left} + ScreenWidth());
+        area.bottom = platform::ClampTo32(int64_t{area.top} + ScreenHeight());
     }
     return area;
 }
@@ -100,7 +89,7 @@ void SetUpDevice() {
     uint32_t units = 0;
     // A mouse without a wheel reports nothing on it: any granularity will do.
     if (platform::GetWheelGranularity(mouse.device, &units) == platform::DI_OK)
-        mouse.state.granularity = Saturated(units);
+        mouse.state.granularity = platform::ClampTo32(units);
     else
         mouse.state.granularity = 1;
 }
@@ -145,11 +134,11 @@ void UseEvents(uint32_t count) {
                 break;
         }
     }
-    mouse.state.motionX = Saturated(motionX);
-    mouse.state.motionY = Saturated(motionY);
-    mouse.state.wheel = Saturated(wheel);
-    mouse.state.x = Within(mouse.state.x + motionX, ScreenWidth());
-    mouse.state.y = Within(mouse.state.y + motionY, ScreenHeight());
+    mouse.state.motionX = platform::ClampTo32(motionX);
+    mouse.state.motionY = platform::ClampTo32(motionY);
+    mouse.state.wheel = platform::ClampTo32(wheel);
+    mouse.state.x = platform::ClampWithin(mouse.state.x + motionX, 0, ScreenWidth());
+    mouse.state.y = platform::ClampWithin(mouse.state.y + motionY, 0, ScreenHeight());
 }
 
 }  // namespace
@@ -196,8 +185,8 @@ int32_t ReadMouse() {
         case platform::DI_OK:
             UseEvents(count);
             if (windowed)
-                platform::SetCursorPos(Saturated(int64_t{area.left} + mouse.state.x),
-                                       Saturated(int64_t{area.top} + mouse.state.y));
+                platform::SetCursorPos(platform::ClampTo32(int64_t{area.left} + mouse.state.x),
+                                       platform::ClampTo32(int64_t{area.top} + mouse.state.y));
             return 1;
         case platform::DI_BUFFEROVERFLOW:
             // Releases may be among the lost events: the buttons the game acts
@@ -249,7 +238,7 @@ int32_t MouseMotionY() {
 
 int32_t MouseWheelSteps() {
     int64_t granularity = mouse.state.granularity == 0 ? 1 : mouse.state.granularity;
-    return Saturated(int64_t{mouse.state.wheel} / granularity);
+    return platform::ClampTo32(int64_t{mouse.state.wheel} / granularity);
 }
 
 int32_t MouseButtonDown(int32_t button) {

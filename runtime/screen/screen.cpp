@@ -36,32 +36,11 @@ void BuildBlendTable() {
 
 // The drawing output's routines.
 platform::DeviceContext* ScreenContext() {
-    platform::Surface* surface = state.backBuffer;
-    if (!surface) return nullptr;
-    if (state.drawing == ScreenDrawing::Context) return state.drawingContext;
-    if (state.drawing == ScreenDrawing::Locked) platform::Unlock(surface);
-    state.drawing = ScreenDrawing::None;
-    platform::DeviceContext* context = nullptr;
-    if (platform::GetDC(surface, &context) != platform::DD_OK || !context) return nullptr;
-    state.drawingContext = context;
-    state.drawing = ScreenDrawing::Context;
-    state.output.context = context;
-    return context;
+    return SurfaceDrawingContext(&state.drawing);
 }
 
 uint8_t* ScreenPixels() {
-    platform::Surface* surface = state.backBuffer;
-    if (!surface) return nullptr;
-    if (state.drawing == ScreenDrawing::Locked) return state.output.pixels;
-    if (state.drawing == ScreenDrawing::Context) platform::ReleaseDC(surface, state.drawingContext);
-    state.drawingContext = nullptr;
-    state.drawing = ScreenDrawing::None;
-    platform::LockedSurface locked{};
-    if (platform::Lock(surface, &locked) != platform::DD_OK) return nullptr;
-    state.drawing = ScreenDrawing::Locked;
-    state.output.pixels = locked.pixels;
-    state.output.pitch = locked.pitch;
-    return locked.pixels;
+    return SurfaceDrawingPixels(&state.drawing);
 }
 
 // Closes a screen whose opening failed: nothing of it stays, and a frame
@@ -94,7 +73,7 @@ int32_t InitScreenLibrary() {
     // preparing: the display calls take them as arguments.
     BuildBlendTable();
     state.frameLimit = FrameLimit{};
-    state.drawing = ScreenDrawing::None;
+    state.drawing = SurfaceDrawing{};
     state.sprites = CreateObjectTable(sizeof(SpriteRecord), kSpriteTableSize, ReleaseSprite);
     if (!state.sprites) return 0;
     if (!CreateHiddenWindow()) return 0;
@@ -384,41 +363,13 @@ intptr_t ScreenWindowProc(platform::WindowHandle window, uint32_t message, uintp
 }
 
 DrawingOutput* GetScreenOutput() {
-    if (state.drawing != ScreenDrawing::None) return nullptr;
-    platform::Surface* surface = state.backBuffer;
-    if (!surface) return nullptr;
-    platform::DeviceContext* context = nullptr;
-    if (platform::GetDC(surface, &context) != platform::DD_OK || !context) return nullptr;
-    state.drawingContext = context;
-    state.drawing = ScreenDrawing::Context;
-
-    // Once through memory access, to learn where the pixels are.
-    platform::ReleaseDC(surface, context);
-    state.drawingContext = nullptr;
-    state.drawing = ScreenDrawing::None;
-    platform::LockedSurface locked{};
-    if (platform::Lock(surface, &locked) == platform::DD_OK) {
-        platform::Unlock(surface);
-    }
-    context = nullptr;
-    if (platform::GetDC(surface, &context) != platform::DD_OK || !context) return nullptr;
-    state.drawingContext = context;
-    state.drawing = ScreenDrawing::Context;
-
-    state.output = DirectAccessOutput(context, locked, state.depth, state.pixelFormat,
-                                      EndScreenDrawing, ScreenContext, ScreenPixels);
-    return &state.output;
+    if (state.drawing.held != SurfaceAccess::None || !state.backBuffer) return nullptr;
+    return StartSurfaceDrawing(&state.drawing, state.backBuffer, EndScreenDrawing, ScreenContext,
+                               ScreenPixels);
 }
 
 void EndScreenDrawing() {
-    platform::Surface* surface = state.backBuffer;
-    if (surface) {
-        if (state.drawing == ScreenDrawing::Locked) platform::Unlock(surface);
-        if (state.drawing == ScreenDrawing::Context)
-            platform::ReleaseDC(surface, state.drawingContext);
-    }
-    state.drawingContext = nullptr;
-    state.drawing = ScreenDrawing::None;
+    StopSurfaceDrawing(&state.drawing);
     // Presenting or closing the screen ends a drawing left open on it.
     DrawingOutputGone(EndScreenDrawing);
 }

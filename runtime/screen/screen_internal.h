@@ -17,8 +17,17 @@
 #include "runtime/core/objects.h"            // ObjectTable
 #include "runtime/drawing/drawing_output.h"  // DrawingOutput
 
-// Who holds the back buffer for drawing.
-enum class ScreenDrawing { None, Locked, Context };
+// The access a drawing holds to the surface it is on: none, its pixels
+// (locked) or its device context.
+enum class SurfaceAccess { None, Locked, Context };
+
+// A drawing's hold on a surface of the open screen: the back buffer, or a
+// sprite's surface. The device context held is the output's.
+struct SurfaceDrawing {
+    platform::Surface* surface;  // null: no drawing
+    SurfaceAccess held;
+    DrawingOutput output;
+};
 
 // The pacing of windowed presents.
 struct FrameLimit {
@@ -66,9 +75,7 @@ struct ScreenState {
     platform::Rect insets;
 
     // The back buffer handed to the drawing library.
-    ScreenDrawing drawing;
-    platform::DeviceContext* drawingContext;
-    DrawingOutput output;
+    SurfaceDrawing drawing;
 
     void (*lostFocus)();
     bool lostFocusDone;
@@ -123,26 +130,16 @@ void RestoreAllSprites();
 // the lost-focus routine so that the next loss backs the sprites up afresh.
 void DropSpriteBackups();
 
-// The drawing output of a surface of the open screen (the back buffer or a
-// sprite), reached through `context` and, at the address `locked` saw,
-// through its pixel memory; the three routines switch and end the access.
-inline DrawingOutput DirectAccessOutput(platform::DeviceContext* context,
-                                        const platform::LockedSurface& locked, int32_t depth,
-                                        int32_t pixelFormat, void (*stop)(),
-                                        platform::DeviceContext* (*getContext)(),
-                                        uint8_t* (*getPixels)()) {
-    DrawingOutput output{};
-    output.kind = OutputDirectAccess;
-    output.window = 0;
-    output.context = context;
-    output.stop = stop;
-    output.pixels = locked.pixels;
-    output.pitch = locked.pitch;
-    output.width = locked.width;
-    output.height = locked.height;
-    output.depth = depth;
-    output.pixelFormat = pixelFormat;
-    output.getContext = getContext;
-    output.getPixels = getPixels;
-    return output;
-}
+// The drawing output of `surface`, reached through its device context and,
+// at the address a lock saw, through its pixel memory, held by `drawing`
+// from now on; the three routines end the drawing and switch its access
+// (they call the three below). Null when the surface gives no context.
+DrawingOutput* StartSurfaceDrawing(SurfaceDrawing* drawing, platform::Surface* surface,
+                                   void (*stop)(), platform::DeviceContext* (*getContext)(),
+                                   uint8_t* (*getPixels)());
+// Leaves pixel access for the device context; null on failure.
+platform::DeviceContext* SurfaceDrawingContext(SurfaceDrawing* drawing);
+// Leaves context access and locks the pixels; null on failure.
+uint8_t* SurfaceDrawingPixels(SurfaceDrawing* drawing);
+// Gives up the access held: no drawing any more.
+void StopSurfaceDrawing(SurfaceDrawing* drawing);

@@ -3,7 +3,6 @@
 #include "runtime/screen/sprite.h"
 
 #include "platform/display.h"                // surfaces, locks, fills, colour keys
-#include "platform/gdi.h"                    // device contexts of surfaces
 #include "platform/system.h"                 // HeapFree
 #include "runtime/core/lifecycle.h"          // ProgramHeap
 #include "runtime/core/objects.h"            // AllocateObject, FindObject, FreeObject
@@ -14,60 +13,22 @@
 
 namespace {
 
-// The one drawing output shared by all sprites, and the surface it holds
-// while a drawing on a sprite is in progress.
-struct SpriteDrawing {
-    platform::Surface* surface;  // null: no drawing in progress
-    ScreenDrawing held;
-    platform::DeviceContext* context;
-    DrawingOutput output;
-};
-
-SpriteDrawing drawing;
+// The one drawing on a sprite that may be in progress, and its output.
+SurfaceDrawing drawing;
 
 // The output's stop routine, and the end of a sprite drawing for any other
 // reason: the drawing library learns that the output is gone.
 void EndSpriteDrawing() {
-    if (drawing.surface) {
-        if (drawing.held == ScreenDrawing::Context)
-            platform::ReleaseDC(drawing.surface, drawing.context);
-        else if (drawing.held == ScreenDrawing::Locked)
-            platform::Unlock(drawing.surface);
-    }
-    drawing.surface = nullptr;
-    drawing.context = nullptr;
-    drawing.held = ScreenDrawing::None;
-    drawing.output.context = nullptr;
+    StopSurfaceDrawing(&drawing);
     DrawingOutputGone(EndSpriteDrawing);
 }
 
 platform::DeviceContext* SpriteContext() {
-    if (!drawing.surface) return nullptr;
-    if (drawing.held == ScreenDrawing::Context) return drawing.context;
-    if (drawing.held == ScreenDrawing::Locked) platform::Unlock(drawing.surface);
-    drawing.held = ScreenDrawing::None;
-    platform::DeviceContext* context = nullptr;
-    if (platform::GetDC(drawing.surface, &context) != platform::DD_OK || !context) return nullptr;
-    drawing.context = context;
-    drawing.held = ScreenDrawing::Context;
-    drawing.output.context = context;
-    return context;
+    return SurfaceDrawingContext(&drawing);
 }
 
 uint8_t* SpritePixels() {
-    if (!drawing.surface) return nullptr;
-    if (drawing.held == ScreenDrawing::Locked) return drawing.output.pixels;
-    if (drawing.held == ScreenDrawing::Context)
-        platform::ReleaseDC(drawing.surface, drawing.context);
-    drawing.context = nullptr;
-    drawing.output.context = nullptr;
-    drawing.held = ScreenDrawing::None;
-    platform::LockedSurface locked{};
-    if (platform::Lock(drawing.surface, &locked) != platform::DD_OK) return nullptr;
-    drawing.held = ScreenDrawing::Locked;
-    drawing.output.pixels = locked.pixels;
-    drawing.output.pitch = locked.pitch;
-    return locked.pixels;
+    return SurfaceDrawingPixels(&drawing);
 }
 
 SpriteRecord* FindSprite(intptr_t number) {
@@ -147,22 +108,6 @@ DrawingOutput* GetSpriteOutput(intptr_t number) {
     }
     SpriteRecord* sprite = FindSprite(number);
     if (!sprite || !sprite->surface) return nullptr;
-    platform::Surface* surface = sprite->surface;
-    platform::DeviceContext* context = nullptr;
-    if (platform::GetDC(surface, &context) != platform::DD_OK || !context) return nullptr;
-
-    // Once through memory access, to learn where the pixels are.
-    platform::ReleaseDC(surface, context);
-    platform::LockedSurface locked{};
-    if (platform::Lock(surface, &locked) == platform::DD_OK) platform::Unlock(surface);
-    context = nullptr;
-    if (platform::GetDC(surface, &context) != platform::DD_OK || !context) return nullptr;
-
-    ScreenState& screen = Screen();
-    drawing.surface = surface;
-    drawing.held = ScreenDrawing::Context;
-    drawing.context = context;
-    drawing.output = DirectAccessOutput(context, locked, screen.depth, screen.pixelFormat,
-                                        EndSpriteDrawing, SpriteContext, SpritePixels);
-    return &drawing.output;
+    return StartSurfaceDrawing(&drawing, sprite->surface, EndSpriteDrawing, SpriteContext,
+                               SpritePixels);
 }

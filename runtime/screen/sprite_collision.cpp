@@ -14,6 +14,7 @@
 #include <cstring>    // std::memcpy
 
 #include "platform/display.h"                // GetSurfaceState, Lock, UnlockUnchanged
+#include "platform/pixel.h"                  // ReadPixel
 #include "platform/system.h"                 // HeapAllocate, HeapFree
 #include "runtime/core/lifecycle.h"          // ProgramHeap
 #include "runtime/core/objects.h"            // FindObject
@@ -41,28 +42,12 @@ uint64_t* Words(SolidMask* mask) {
     return reinterpret_cast<uint64_t*>(mask + 1);
 }
 
-// A pixel of `Bytes` bytes as compared: 32-bit pixels without their fourth byte.
-template <int Bytes>
-uint32_t Colour(const uint8_t* pixel) {
-    if constexpr (Bytes == 1) {
-        return pixel[0];
-    } else if constexpr (Bytes == 2) {
-        uint16_t value;
-        std::memcpy(&value, pixel, sizeof value);
-        return value;
-    } else if constexpr (Bytes == 3) {
-        return pixel[0] | uint32_t{pixel[1]} << 8 | uint32_t{pixel[2]} << 16;
-    } else {
-        uint32_t value;
-        std::memcpy(&value, pixel, sizeof value);
-        return value & 0xFFFFFF;
-    }
-}
-
 template <int Bytes>
 void SetBits(const platform::LockedSurface& lock, uint32_t key, SolidMask* mask) {
-    // 8 and 16-bit pixels are compared with the key's low byte or word.
+    // 8 and 16-bit pixels are compared with the key's low byte or word, and
+    // 32-bit pixels without their fourth byte.
     constexpr uint32_t kKeyBits = Bytes == 1 ? 0xFFu : Bytes == 2 ? 0xFFFFu : 0xFFFFFFFFu;
+    constexpr uint32_t kCompared = Bytes == 4 ? 0xFFFFFFu : 0xFFFFFFFFu;
     key &= kKeyBits;
     uint64_t* words = Words(mask);
     for (int32_t y = 0; y < mask->height; ++y) {
@@ -72,7 +57,9 @@ void SetBits(const platform::LockedSurface& lock, uint32_t key, SolidMask* mask)
             int32_t count = std::min(kStrip, mask->width - first);
             uint64_t word = 0;
             for (int32_t i = 0; i < count; ++i)
-                word |= uint64_t{Colour<Bytes>(row + (first + i) * Bytes) != key} << i;
+                word |= uint64_t{(platform::ReadPixel<Bytes>(row + (first + i) * Bytes) &
+                                  kCompared) != key}
+                        << i;
             words[static_cast<size_t>(strip + 1) * mask->height + y] = word;
         }
     }

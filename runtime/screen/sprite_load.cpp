@@ -9,6 +9,7 @@
 #include <cstring>  // memcpy
 
 #include "platform/display.h"                   // Lock, Unlock, SetColorKey
+#include "platform/pixel.h"                     // ReadPixel
 #include "platform/system.h"                    // HeapAllocate, HeapFree
 #include "runtime/core/lifecycle.h"             // ProgramHeap
 #include "runtime/core/objects.h"               // AllocateObject, FreeObject
@@ -35,11 +36,6 @@ struct SourcePicture {
     size_t bmpLength;
     BmpInfo bmpInfo;
 };
-
-// The source's 16-bit BMP word: red in bits 10-14, green 5-9, blue 0-4.
-uint32_t Word(const uint8_t* at) {
-    return at[0] | uint32_t{at[1]} << 8;
-}
 
 void Put16(uint8_t* at, uint32_t value) {
     at[0] = static_cast<uint8_t>(value);
@@ -68,7 +64,8 @@ void Word16To555(const uint8_t* from, uint8_t* to, int32_t width) {
 
 void Word16To565(const uint8_t* from, uint8_t* to, int32_t width) {
     for (int32_t x = 0; x < width; ++x) {
-        uint32_t w = Word(from + 2 * x);
+        // A 16-bit BMP word: red in bits 10-14, green 5-9, blue 0-4.
+        uint32_t w = platform::ReadPixel<2>(from + 2 * x);
         // The 5-bit green goes to the top of the 6-bit field; its lowest bit is 0.
         Put16(to + 2 * x, ((w >> 10) & 0x1F) << 11 | ((w >> 5) & 0x1F) << 6 | (w & 0x1F));
     }
@@ -89,7 +86,8 @@ void Word16ToTrue(const uint8_t* from, uint8_t* to, int32_t width) {
     constexpr int kBlue = RedLow ? 2 : 0;
     constexpr int kRed = RedLow ? 0 : 2;
     for (int32_t x = 0; x < width; ++x) {
-        uint32_t w = Word(from + 2 * x);
+        // A 16-bit BMP word: red in bits 10-14, green 5-9, blue 0-4.
+        uint32_t w = platform::ReadPixel<2>(from + 2 * x);
         uint8_t* q = to + TargetBytes * x;
         q[kBlue] = static_cast<uint8_t>((w & 0x1F) << 3);
         q[1] = static_cast<uint8_t>(((w >> 5) & 0x1F) << 3);

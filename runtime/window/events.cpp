@@ -4,6 +4,7 @@
 
 #include <cstring>  // strcmp, strncmp, strlen
 
+#include "platform/clamp.h"                  // ClampTo32
 #include "platform/system.h"                 // HeapAllocate, HeapFree
 #include "platform/windows.h"                // messages, windows, focus, capture, cursor
 #include "runtime/core/lifecycle.h"          // ProgramHeap
@@ -80,13 +81,6 @@ bool FindPreviousControl(WindowHandle window, intptr_t user) {
 
 // ---- The resize loop ----
 
-// A coordinate from a 64-bit sum, kept inside 32 bits.
-int32_t Clamp32(int64_t value) {
-    if (value < INT32_MIN) return INT32_MIN;
-    if (value > INT32_MAX) return INT32_MAX;
-    return static_cast<int32_t>(value);
-}
-
 // Moves the free side of one dimension so that the size stays within the
 // tracking limits; `moveLow` is whether the free side is the low one.
 void ClampSize(int32_t& low, int32_t& high, bool moveLow, int32_t minimum, int32_t maximum) {
@@ -94,9 +88,9 @@ void ClampSize(int32_t& low, int32_t& high, bool moveLow, int32_t minimum, int32
     int64_t limit = size < minimum ? minimum : size > maximum ? maximum : size;
     if (limit == size) return;
     if (moveLow)
-        low = Clamp32(high - limit);
+        low = platform::ClampTo32(high - limit);
     else
-        high = Clamp32(low + limit);
+        high = platform::ClampTo32(low + limit);
 }
 
 void BuildSizingRect(SizingState* sizing, platform::Point point) {
@@ -108,13 +102,14 @@ void BuildSizingRect(SizingState* sizing, platform::Point point) {
         case kEdgeLeft:
         case kEdgeTopLeft:
         case kEdgeBottomLeft:
-            r.left = sizing->edge == kEdgeTopLeft ? Clamp32(int64_t{point.x} - 2) : point.x;
+            r.left =
+                sizing->edge == kEdgeTopLeft ? platform::ClampTo32(int64_t{point.x} - 2) : point.x;
             ClampSize(r.left, r.right, true, minWidth, maxWidth);
             break;
         case kEdgeRight:
         case kEdgeTopRight:
         case kEdgeBottomRight:
-            r.right = Clamp32(int64_t{point.x} + 2);
+            r.right = platform::ClampTo32(int64_t{point.x} + 2);
             ClampSize(r.left, r.right, false, minWidth, maxWidth);
             break;
     }
@@ -122,13 +117,14 @@ void BuildSizingRect(SizingState* sizing, platform::Point point) {
         case kEdgeTop:
         case kEdgeTopLeft:
         case kEdgeTopRight:
-            r.top = sizing->edge == kEdgeTopLeft ? Clamp32(int64_t{point.y} - 2) : point.y;
+            r.top =
+                sizing->edge == kEdgeTopLeft ? platform::ClampTo32(int64_t{point.y} - 2) : point.y;
             ClampSize(r.top, r.bottom, true, minHeight, maxHeight);
             break;
         case kEdgeBottom:
         case kEdgeBottomLeft:
         case kEdgeBottomRight:
-            r.bottom = Clamp32(int64_t{point.y} + 2);
+            r.bottom = platform::ClampTo32(int64_t{point.y} + 2);
             ClampSize(r.top, r.bottom, false, minHeight, maxHeight);
             break;
     }
@@ -144,8 +140,8 @@ void ApplySizingPoint(SizingState* sizing, WindowHandle window, platform::Point 
     if (platform::GetWindowStyle(window) & platform::WS_CHILD)
         platform::MapWindowPoints(0, platform::GetParent(window), corners, 2);
     platform::MoveWindow(window, corners[0].x, corners[0].y,
-                         Clamp32(int64_t{corners[1].x} - corners[0].x),
-                         Clamp32(int64_t{corners[1].y} - corners[0].y), true);
+                         platform::ClampTo32(int64_t{corners[1].x} - corners[0].x),
+                         platform::ClampTo32(int64_t{corners[1].y} - corners[0].y), true);
 }
 
 // An arrow key while sizing: with no edge yet it picks one, across an edge it

@@ -2,9 +2,10 @@
 // window and control libraries.
 #include "runtime/window/window.h"
 
-#include <algorithm>  // clamp
+#include <algorithm>  // std::max
 #include <cstdio>     // snprintf
 
+#include "platform/clamp.h"                  // ClampTo32
 #include "platform/system.h"                 // HeapAllocate, HeapFree
 #include "platform/windows.h"                // windows, classes, properties, accelerators
 #include "runtime/core/lifecycle.h"          // ProgramHeap, AllocateLibraryState
@@ -42,11 +43,6 @@ WindowRecord* RecordAddress(intptr_t number) {
 
 // x, y: where the window goes; width, height: its outer size, cut when it is
 // centred on the desktop.
-// A 64-bit coordinate or size held at the ends of the 32-bit range.
-int32_t Narrow(int64_t value) {
-    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-}
-
 void PlaceWindow(int32_t& x, int32_t& y, int32_t& width, int32_t& height, uint32_t flags,
                  platform::WindowHandle parent) {
     bool centred = flags & (WindowCentred | WindowCentredOnParent);
@@ -60,8 +56,8 @@ void PlaceWindow(int32_t& x, int32_t& y, int32_t& width, int32_t& height, uint32
         if (width > screenWidth) width = screenWidth;
         if (height > screenHeight) height = screenHeight;
         // In 64 bits, as below: a size near the bottom of the range must not overflow.
-        x = Narrow((int64_t{screenWidth} - width) / 2);
-        y = Narrow((int64_t{screenHeight} - height) / 2);
+        x = platform::ClampTo32((int64_t{screenWidth} - width) / 2);
+        y = platform::ClampTo32((int64_t{screenHeight} - height) / 2);
     } else if (flags & WindowCentredOnParent) {
         platform::WindowHandle around = parent ? parent : platform::GetActiveWindow();
         platform::Rect rect;
@@ -69,8 +65,8 @@ void PlaceWindow(int32_t& x, int32_t& y, int32_t& width, int32_t& height, uint32
             // In 64 bits: a huge window or rectangle must not overflow.
             int64_t left = rect.left + (int64_t{rect.right} - rect.left - width) / 2;
             int64_t top = rect.top + (int64_t{rect.bottom} - rect.top - height) / 2;
-            x = left < 0 ? 0 : static_cast<int32_t>(left > INT32_MAX ? INT32_MAX : left);
-            y = top < 0 ? 0 : static_cast<int32_t>(top > INT32_MAX ? INT32_MAX : top);
+            x = platform::ClampTo32(std::max<int64_t>(left, 0));
+            y = platform::ClampTo32(std::max<int64_t>(top, 0));
         }
     }
 }
@@ -161,8 +157,8 @@ intptr_t OpenWindow(intptr_t number, int32_t x, int32_t y, int32_t width, int32_
 
     platform::Rect outer{0, 0, width, height};
     platform::AdjustWindowRect(&outer, style, 0);
-    int32_t outerWidth = Narrow(int64_t{outer.right} - outer.left);
-    int32_t outerHeight = Narrow(int64_t{outer.bottom} - outer.top);
+    int32_t outerWidth = platform::ClampTo32(int64_t{outer.right} - outer.left);
+    int32_t outerHeight = platform::ClampTo32(int64_t{outer.bottom} - outer.top);
     PlaceWindow(x, y, outerWidth, outerHeight, flags, parent);
 
     platform::WindowHandle window =

@@ -167,7 +167,7 @@ TEST_F(ScreenTest, ReopeningReleasesTheSpritesAndSurfacesOfTheScreenBefore) {
     OpenFull();
     EXPECT_EQ(SpriteCount(), 0);
     EXPECT_EQ(Screen().device->surfaces.size(), 2u);  // the new primary and its back buffer
-    EXPECT_EQ(Screen().drawing, ScreenDrawing::None);
+    EXPECT_EQ(Screen().drawing.held, SurfaceAccess::None);
 
     MakeSprite(1, 4, 4, 1);
     OpenWindowed();
@@ -299,7 +299,7 @@ TEST_F(ScreenTest, ScreenOutputIsHandedOutOnceUntilTheDrawingStops) {
     ASSERT_NE(output->getPixels(), nullptr);
     // A present closes a drawing that was left open.
     PresentFrame();
-    EXPECT_EQ(Screen().drawing, ScreenDrawing::None);
+    EXPECT_EQ(Screen().drawing.held, SurfaceAccess::None);
     EXPECT_NE(GetScreenOutput(), nullptr);
 }
 
