@@ -1,3 +1,4 @@
+#include <array>
 #include <string>
 
 #include "runtime/core/date.h"
@@ -46,11 +47,17 @@ TEST_F(DateTest, LongMasksGrowTheOutputAreaAndComeOutWhole) {
     mask += "%ss";
     std::string text = Format(mask.c_str(), 59);
     EXPECT_EQ(text, std::string(5000, 'a') + "59");
-    // A mask that lies in the temporary buffer itself survives the buffer moving.
-    int32_t start = TempStringPosition;
+    // A mask that lies in the temporary buffer itself survives the buffer
+    // being reallocated under it: the mask ends just short of the buffer's
+    // end, so the room for the text makes the buffer grow.
+    const int32_t capacity = TempStringCapacity();
+    const int32_t start = capacity - 16;
+    ReserveTempString(0, start);
     AppendTempString("T=%ii:%ss");
-    int32_t maskEnd = TempStringPosition;
+    const int32_t maskEnd = TempStringPosition;
+    ASSERT_EQ(TempStringCapacity(), capacity);
     FormatDateText(TempStringBuffer + start, 130, maskEnd);
+    EXPECT_GT(TempStringCapacity(), capacity);
     EXPECT_STREQ(TempStringBuffer + maskEnd, "T=02:10");
 }
 
@@ -77,20 +84,22 @@ TEST_F(DateTest, MakeDateValidatesAndCounts) {
 }
 
 TEST_F(DateTest, BreakdownInvertsMakeDateAndIsZeroBelowZero) {
-    int32_t date = MakeDate(2026, 12, 12, 14, 55, 9);
-    EXPECT_EQ(DateYear(date), 2026);
-    EXPECT_EQ(DateMonth(date), 12);
-    EXPECT_EQ(DateDay(date), 12);
-    EXPECT_EQ(DateHour(date), 14);
-    EXPECT_EQ(DateMinute(date), 55);
-    EXPECT_EQ(DateSecond(date), 9);
-    for (int32_t d : {-1, -3600, INT32_MIN}) {
-        EXPECT_EQ(DateYear(d), 0);
-        EXPECT_EQ(DateMonth(d), 0);
-        EXPECT_EQ(DateDay(d), 0);
-        EXPECT_EQ(DateHour(d), 0);
-        EXPECT_EQ(DateMinute(d), 0);
-        EXPECT_EQ(DateSecond(d), 0);
+    using Parts = std::array<int32_t, 6>;  // year, month, day, hour, minute, second
+    struct Case {
+        int32_t date;
+        Parts parts;
+    } cases[] = {
+        {MakeDate(2026, 12, 12, 14, 55, 9), {2026, 12, 12, 14, 55, 9}},
+        {-1, {}},
+        {-3600, {}},
+        {INT32_MIN, {}},
+    };
+    for (const Case& c : cases) {
+        const int32_t d = c.date;
+        EXPECT_EQ((Parts{DateYear(d), DateMonth(d), DateDay(d), DateHour(d), DateMinute(d),
+                         DateSecond(d)}),
+                  c.parts)
+            << d;
     }
     // Every day from 1970 to 2038 round-trips.
     for (int32_t day = 0; day < 24855; ++day) {

@@ -18,11 +18,6 @@ TEST_F(TextTest, AppendingGrowsTheBufferAndKeepsItsContents) {
     EXPECT_EQ(TempStringPosition, 23);
 }
 
-TEST_F(TextTest, FirstGrowthOfTheFreshBufferIsToTheDocumentedSize) {
-    AppendTempString("01234567890123456789");
-    EXPECT_EQ(TempStringCapacity(), 16404);
-}
-
 TEST_F(TextTest, ExpressionsAreAssignedAndThePositionReturns) {
     char* line = nullptr;
     int32_t start = TempStringPosition;

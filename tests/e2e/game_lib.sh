@@ -188,12 +188,10 @@ is_play() {
             if (stars < 20) fail("only " stars + 0 " stars in the water")
             if (bright) fail(bright " stars in the water brighter than 100")
         }' "$work/$1.rgb" || return 1
-    local y
-    y=$(ship_y "$1")
-    [ -n "$y" ] || { echo "no ship at x 40"; return 1; }
-    echo "$y" >"$work/$1.ship"
+    ship_seen "$1"
 }
 
+# The ship stands whole at x 40; its top is kept in NAME.ship.
 ship_seen() {
     local y
     y=$(ship_y "$1")

@@ -92,9 +92,10 @@ TEST(BmpTest, ExpandsPalettePicturesOfOddWidths) {
     }
 }
 
-TEST(BmpTest, RunLength8WithItsEscapes) {
-    BmpPicture picture{8, 4, 8, 1, MakeBmpPalette(256), {}};
-    picture.pixels = {
+// Run-length data of either depth with every escape, and the palette index
+// each pixel gets; -1 where the data skips a pixel, which stays black.
+TEST(BmpTest, RunLengthDataWithItsEscapes) {
+    const std::vector<uint8_t> eightBit = {
         3, 5,                  // row 0: three pixels of index 5
         0, 3, 7,  8,  9,  0,   // three indices and a pad byte
         0, 0,                  // end of line
@@ -105,19 +106,40 @@ TEST(BmpTest, RunLength8WithItsEscapes) {
         0, 4, 10, 11, 12, 13,  // four indices, no pad
         0, 1,                  // end of picture
     };
-    int32_t result = 0;
-    std::vector<uint8_t> buffer = Expand(WriteBmp(picture), &result);
-    EXPECT_EQ(result, 1);
-    const int32_t expected[4][8] = {{5, 5, 5, 7, 8, 9, -1, -1},
-                                    {1, 1, -1, -1, -1, -1, -1, -1},
-                                    {-1, -1, -1, -1, -1, 4, 4, -1},
-                                    {10, 11, 12, 13, -1, -1, -1, -1}};
-    for (int32_t y = 0; y < 4; ++y) {
-        for (int32_t x = 0; x < 8; ++x) {
-            int32_t index = expected[y][x];
-            // Pixels the data skips stay black.
-            EXPECT_EQ(At(buffer, 8, x, y), index < 0 ? kBlack : Entry(picture.palette, index))
-                << x << "," << y;
+    const std::vector<uint8_t> fourBit = {
+        5, 0x12,              // row 0: 1 2 1 2 1
+        0, 0,                 // end of line
+        0, 3,    0x34, 0x50,  // row 1: three indices 3 4 5 in two bytes, no pad
+        0, 2,    2,    0,     // move 2 right
+        1, 0x9A,              // one pixel of 9
+        0, 1,                 // end of picture
+    };
+    struct Case {
+        BmpPicture picture;
+        std::vector<std::vector<int32_t>> expected;  // rows, top first
+    };
+    const Case cases[] = {
+        {{8, 4, 8, 1, MakeBmpPalette(256), eightBit},
+         {{5, 5, 5, 7, 8, 9, -1, -1},
+          {1, 1, -1, -1, -1, -1, -1, -1},
+          {-1, -1, -1, -1, -1, 4, 4, -1},
+          {10, 11, 12, 13, -1, -1, -1, -1}}},
+        {{6, 2, 4, 2, MakeBmpPalette(16), fourBit}, {{1, 2, 1, 2, 1, -1}, {3, 4, 5, -1, -1, 9}}},
+    };
+    for (const Case& c : cases) {
+        const BmpPicture& picture = c.picture;
+        SCOPED_TRACE(picture.bits);
+        int32_t result = 0;
+        std::vector<uint8_t> buffer = Expand(WriteBmp(picture), &result);
+        EXPECT_EQ(result, 1);
+        ASSERT_EQ(c.expected.size(), static_cast<size_t>(picture.height));
+        for (int32_t y = 0; y < picture.height; ++y) {
+            for (int32_t x = 0; x < picture.width; ++x) {
+                int32_t index = c.expected[y][x];
+                EXPECT_EQ(At(buffer, picture.width, x, y),
+                          index < 0 ? kBlack : Entry(picture.palette, index))
+                    << x << "," << y;
+            }
         }
     }
 }
@@ -149,29 +171,6 @@ TEST(BmpTest, RunLength8StopsAtTheEndOfTheDataOrTheBuffer) {
         EXPECT_EQ(result, 0);
         // What came before the fault is kept.
         EXPECT_EQ(At(buffer, 3, 0, 0), c.data[0] ? Entry(picture.palette, 9) : kBlack);
-    }
-}
-
-TEST(BmpTest, RunLength4WithItsEscapes) {
-    BmpPicture picture{6, 2, 4, 2, MakeBmpPalette(16), {}};
-    picture.pixels = {
-        5, 0x12,              // row 0: 1 2 1 2 1
-        0, 0,                 // end of line
-        0, 3,    0x34, 0x50,  // row 1: three indices 3 4 5 in two bytes, no pad
-        0, 2,    2,    0,     // move 2 right
-        1, 0x9A,              // one pixel of 9
-        0, 1,                 // end of picture
-    };
-    int32_t result = 0;
-    std::vector<uint8_t> buffer = Expand(WriteBmp(picture), &result);
-    EXPECT_EQ(result, 1);
-    const int32_t expected[2][6] = {{1, 2, 1, 2, 1, -1}, {3, 4, 5, -1, -1, 9}};
-    for (int32_t y = 0; y < 2; ++y) {
-        for (int32_t x = 0; x < 6; ++x) {
-            int32_t index = expected[y][x];
-            EXPECT_EQ(At(buffer, 6, x, y), index < 0 ? kBlack : Entry(picture.palette, index))
-                << x << "," << y;
-        }
     }
 }
 

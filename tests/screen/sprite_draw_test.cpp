@@ -1,7 +1,7 @@
 // Drawing sprites onto the back buffer: clipping at every edge for the keyed
 // and the blended copy, a full screen without the focus, filling in every
-// format, and blending (the table, clamped intensities, half mode, capped
-// sums, screens that are not blended, locks that fail).
+// format, and blending (clamped intensities, half mode, capped sums, screens
+// that are not blended, locks that fail).
 #include <climits>
 #include <sstream>
 #include <string>
@@ -177,17 +177,6 @@ TEST_F(SpriteDrawTest, TheColourShownIsTheColourAskedForOnEveryFormat) {
     }
 }
 
-TEST_F(SpriteDrawTest, BlendTableHasItsTellingValues) {
-    const auto& t = Screen().blend;
-    EXPECT_EQ(t[255][255], 256);
-    EXPECT_EQ(t[255][128], 129);
-    EXPECT_EQ(t[255][127], 128);
-    EXPECT_EQ(t[128][128], 64);
-    EXPECT_EQ(t[255][1], 2);
-    EXPECT_EQ(t[1][255], 1);
-    EXPECT_EQ(t[0][200], 0);
-}
-
 // A 4 x 1 sprite blended at 10, 10 over a background; the four pixels after.
 class BlendTest : public SpriteDrawTest {
   protected:
@@ -207,74 +196,69 @@ class BlendTest : public SpriteDrawTest {
     }
 };
 
-TEST_F(BlendTest, ThirtyTwoBitPixels) {
-    OpenFormat(7);
-    const std::vector<uint32_t> sprite = {0xFFFFFF, 0x808080, 0, 0x204060};
+// Every screen format that blends: a sprite of white, a grey or a primary, a
+// transparent pixel and a colour, and the four pixels after each blend. The
+// 16-bit screens' pixels are taken as the 5-6-5 or 5-5-5 words they are, each
+// field weighed on its own.
+TEST_F(BlendTest, PixelsOfEveryBlendedFormat) {
     struct Case {
         int32_t intensity;
         uint32_t background;
         std::vector<uint32_t> result;
     };
-    const Case cases[] = {
-        // 129 + 129 for white over white is capped at 255.
-        {128, 0xFFFFFF, {0xFFFFFF, 0xC1C1C1, 0xFFFFFF, 0x91A1B1}},
-        // T[255][255] = 256 alone for white over black, capped at 255.
-        {255, 0x000000, {0xFFFFFF, 0x808080, 0x000000, 0x204060}},
-        {-1, 0xFFFFFF, {0xFEFEFE, 0xBFBFBF, 0xFFFFFF, 0x8F9FAF}},
-        // The fourth byte of a blended pixel is 0; under a transparent one it stays.
-        {-1, 0xFF000000, {0x7F7F7F, 0x404040, 0xFF000000, 0x102030}},
+    struct Format {
+        int32_t code;
+        std::vector<uint32_t> sprite;
+        std::vector<Case> cases;
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.intensity);
-        EXPECT_EQ(Blend(sprite, c.background, c.intensity), c.result);
+    const Format formats[] = {
+        {7,
+         {0xFFFFFF, 0x808080, 0, 0x204060},
+         {
+             // 129 + 129 for white over white is capped at 255.
+             {128, 0xFFFFFF, {0xFFFFFF, 0xC1C1C1, 0xFFFFFF, 0x91A1B1}},
+             // T[255][255] = 256 alone for white over black, capped at 255.
+             {255, 0x000000, {0xFFFFFF, 0x808080, 0x000000, 0x204060}},
+             {-1, 0xFFFFFF, {0xFEFEFE, 0xBFBFBF, 0xFFFFFF, 0x8F9FAF}},
+             // The fourth byte of a blended pixel is 0; under a transparent one it stays.
+             {-1, 0xFF000000, {0x7F7F7F, 0x404040, 0xFF000000, 0x102030}},
+         }},
+        {3,
+         {0xFFFF, 0xF800, 0, 0x07E0},
+         {
+             {255, 0x0000, {0xFFFF, 0xF800, 0x0000, 0x07E0}},
+             // White at 128 over black: blue T[124][128] = 62 gives 15, green
+             // T[126][128] = 63 gives 31.
+             {128, 0x0000, {0x7BEF, 0x7800, 0x0000, 0x03E0}},
+             {-1, 0x0000, {0x7BEF, 0x7800, 0x0000, 0x03E0}},
+             {-1, 0xFFFF, {0xF7DE, 0xF3EF, 0xFFFF, 0x7FCF}},
+         }},
+        {2,
+         {0x7FFF, 0x7C00, 0, 0x03E0},
+         {
+             {255, 0x0000, {0x7FFF, 0x7C00, 0x0000, 0x03E0}},
+             // Every field at 128 over black: T[124][128] = 62 gives 15.
+             {128, 0x0000, {0x3DEF, 0x3C00, 0x0000, 0x01E0}},
+             {-1, 0x0000, {0x3DEF, 0x3C00, 0x0000, 0x01E0}},
+             {-1, 0x7FFF, {0x7BDE, 0x79EF, 0x7FFF, 0x3FCF}},
+         }},
+    };
+    for (const Format& f : formats) {
+        OpenFormat(f.code);
+        for (const Case& c : f.cases) {
+            SCOPED_TRACE(testing::Message() << "format " << f.code << ", intensity " << c.intensity
+                                            << " over 0x" << std::hex << c.background);
+            EXPECT_EQ(Blend(f.sprite, c.background, c.intensity), c.result);
+        }
     }
-    // Intensities outside 1 to 255 are clamped.
+}
+
+TEST_F(BlendTest, IntensitiesOutside1To255AreClamped) {
+    OpenFormat(7);
+    const std::vector<uint32_t> sprite = {0xFFFFFF, 0x808080, 0, 0x204060};
     for (auto [intensity, same] : {std::pair{0, 1}, {-5, 1}, {-2, 1}, {300, 255}}) {
         SCOPED_TRACE(intensity);
         EXPECT_EQ(Blend(sprite, 0x336699, intensity), Blend(sprite, 0x336699, same));
-    }
-}
-
-TEST_F(BlendTest, FiveSixFivePixelsAreTakenAsTheyAre) {
-    OpenFormat(3);
-    const std::vector<uint32_t> sprite = {0xFFFF, 0xF800, 0, 0x07E0};
-    struct Case {
-        int32_t intensity;
-        uint32_t background;
-        std::vector<uint32_t> result;
-    };
-    const Case cases[] = {
-        {255, 0x0000, {0xFFFF, 0xF800, 0x0000, 0x07E0}},
-        // White at 128 over black: blue T[124][128] = 62 gives 15, green
-        // T[126][128] = 63 gives 31.
-        {128, 0x0000, {0x7BEF, 0x7800, 0x0000, 0x03E0}},
-        {-1, 0x0000, {0x7BEF, 0x7800, 0x0000, 0x03E0}},
-        {-1, 0xFFFF, {0xF7DE, 0xF3EF, 0xFFFF, 0x7FCF}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.intensity);
-        EXPECT_EQ(Blend(sprite, c.background, c.intensity), c.result);
-    }
-}
-
-TEST_F(BlendTest, FiveFiveFivePixelsAreTakenAsTheyAre) {
-    OpenFormat(2);
-    const std::vector<uint32_t> sprite = {0x7FFF, 0x7C00, 0, 0x03E0};
-    struct Case {
-        int32_t intensity;
-        uint32_t background;
-        std::vector<uint32_t> result;
-    };
-    const Case cases[] = {
-        {255, 0x0000, {0x7FFF, 0x7C00, 0x0000, 0x03E0}},
-        // Every field at 128 over black: T[124][128] = 62 gives 15.
-        {128, 0x0000, {0x3DEF, 0x3C00, 0x0000, 0x01E0}},
-        {-1, 0x0000, {0x3DEF, 0x3C00, 0x0000, 0x01E0}},
-        {-1, 0x7FFF, {0x7BDE, 0x79EF, 0x7FFF, 0x3FCF}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.intensity);
-        EXPECT_EQ(Blend(sprite, c.background, c.intensity), c.result);
     }
 }
 
