@@ -14,10 +14,10 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/audio_system.h"  // MixAudio, kMixRate
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_system.h"  // MixAudio, kMixRate
 #include "platform/headless/headless.h"
-#include "platform/windows.h"
+#include "platform/windows/windows.h"
 
 namespace {
 

@@ -47,7 +47,7 @@
 #include <vector>
 
 #include "assets/embedded_assets.h"
-#include "platform/display.h"
+#include "platform/display/display.h"
 #include "platform/headless/headless.h"
 #include "runtime/core/lifecycle.h"
 #include "runtime/core/objects.h"

@@ -12,8 +12,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/display.h"    // kMaxSurfaceBytes
-#include "runtime/screen/bmp.h"  // ReadBmpHeader, ExpandPaletteBitmap
+#include "platform/display/display.h"  // kMaxSurfaceBytes
+#include "runtime/screen/bmp.h"        // ReadBmpHeader, ExpandPaletteBitmap
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A copy of exactly the input's size, so that any read past it is seen.

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/display.h"  // kMaxSurfaceSide, kMaxSurfaceBytes
+#include "platform/display/display.h"  // kMaxSurfaceSide, kMaxSurfaceBytes
 #include "runtime/imagedecoder/imagedecoder.h"
 
 namespace {

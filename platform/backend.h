@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "platform/display.h"  // PixelFormat
-#include "platform/windows.h"  // WindowHandle, Rect, Point
+#include "platform/display/display.h"  // PixelFormat
+#include "platform/windows/windows.h"  // WindowHandle, Rect, Point
 
 namespace platform::backend {
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/display.h"  // PixelFormat
-#include "platform/input.h"    // PadButton, PadTrigger
-#include "platform/system.h"
-#include "platform/windows.h"  // WindowHandle, Point, Rect
+#include "platform/display/display.h"  // PixelFormat
+#include "platform/input/input.h"      // PadButton, PadTrigger
+#include "platform/system/system.h"
+#include "platform/windows/windows.h"  // WindowHandle, Point, Rect
 
 namespace headless {
 

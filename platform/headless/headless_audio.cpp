@@ -6,7 +6,7 @@
 // mixer, failures, counts, resetting), backend.h, headless.h.
 #include <mutex>
 
-#include "platform/audio_system.h"
+#include "platform/audio/audio_system.h"
 #include "platform/backend.h"
 #include "platform/headless/headless.h"
 

@@ -16,11 +16,11 @@
 #include <map>
 
 #include "platform/backend.h"
-#include "platform/display_system.h"
+#include "platform/display/display_system.h"
+#include "platform/display/refresh.h"
 #include "platform/headless/headless.h"
-#include "platform/refresh.h"
-#include "platform/system.h"
-#include "platform/windows.h"
+#include "platform/system/system.h"
+#include "platform/windows/windows.h"
 
 namespace {
 

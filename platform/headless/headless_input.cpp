@@ -4,8 +4,8 @@
 // would, and switch its failures on and off. Depends on: input.h (the Feed
 // functions), input_system.h (failures, counts, resetting), headless.h.
 #include "platform/headless/headless.h"
-#include "platform/input.h"
-#include "platform/input_system.h"
+#include "platform/input/input.h"
+#include "platform/input/input_system.h"
 
 namespace {
 

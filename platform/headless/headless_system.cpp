@@ -2,7 +2,7 @@
 #include <time.h>  // timegm, gmtime_r
 
 #include "platform/headless/headless.h"
-#include "platform/system.h"
+#include "platform/system/system.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 
 #include "platform/backend.h"
 #include "platform/headless/headless.h"
-#include "platform/message_box.h"  // the box a queue-less answer comes from
-#include "platform/window_system.h"
-#include "platform/windows.h"
+#include "platform/windows/message_box.h"  // the box a queue-less answer comes from
+#include "platform/windows/window_system.h"
+#include "platform/windows/windows.h"
 
 namespace {
 

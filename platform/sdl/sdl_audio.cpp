@@ -18,7 +18,7 @@
 #include <cstring>           // std::strcmp
 #include <initializer_list>  // the drivers of a card
 
-#include "platform/audio_system.h"
+#include "platform/audio/audio_system.h"
 #include "platform/backend.h"
 #include "platform/sdl/sdl_backend.h"  // HasDeviceNode
 

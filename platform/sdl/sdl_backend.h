@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "platform/windows.h"  // WindowHandle, Point, Rect
+#include "platform/windows/windows.h"  // WindowHandle, Point, Rect
 
 namespace platform::sdl {
 

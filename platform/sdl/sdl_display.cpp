@@ -22,8 +22,8 @@
 #include <vector>   // the presenters
 
 #include "platform/backend.h"
-#include "platform/display.h"  // PixelFormat
-#include "platform/refresh.h"  // RefreshesPerFrame, WaitForRefreshes
+#include "platform/display/display.h"  // PixelFormat
+#include "platform/display/refresh.h"  // RefreshesPerFrame, WaitForRefreshes
 #include "platform/sdl/sdl_backend.h"
 
 namespace platform::sdl {

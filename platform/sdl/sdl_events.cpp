@@ -10,13 +10,13 @@
 #include <SDL.h>
 
 #include "platform/backend.h"
-#include "platform/input.h"         // the Feed functions
-#include "platform/input_system.h"  // ExclusiveMouseWindow
+#include "platform/input/input.h"         // the Feed functions
+#include "platform/input/input_system.h"  // ExclusiveMouseWindow
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_keys.h"
-#include "platform/system.h"         // Sleep, for a wait with no display
-#include "platform/window_system.h"  // DesktopCursorMoved
-#include "platform/windows.h"
+#include "platform/system/system.h"          // Sleep, for a wait with no display
+#include "platform/windows/window_system.h"  // DesktopCursorMoved
+#include "platform/windows/windows.h"
 
 namespace platform::sdl {
 

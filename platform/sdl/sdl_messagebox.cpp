@@ -17,9 +17,9 @@
 #include <vector>  // the picture
 
 #include "platform/backend.h"
-#include "platform/message_box.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/windows/message_box.h"
 
 namespace platform::sdl {
 

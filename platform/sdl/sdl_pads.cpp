@@ -12,7 +12,7 @@
 #include <algorithm>  // std::erase_if
 #include <vector>
 
-#include "platform/input.h"  // the pad Feed functions
+#include "platform/input/input.h"  // the pad Feed functions
 #include "platform/sdl/sdl_backend.h"
 
 namespace platform::sdl {

@@ -9,7 +9,7 @@
 #include <cstring>  // std::strlen, std::strncmp
 
 #include "platform/sdl/sdl_backend.h"  // HasDeviceNode
-#include "platform/system.h"
+#include "platform/system/system.h"
 
 namespace platform {
 

@@ -18,8 +18,8 @@
 
 #include "platform/backend.h"
 #include "platform/sdl/sdl_backend.h"
-#include "platform/window_system.h"  // DesktopFocusChanged, DesktopCursorLeft
-#include "platform/windows.h"
+#include "platform/windows/window_system.h"  // DesktopFocusChanged, DesktopCursorLeft
+#include "platform/windows/windows.h"
 
 namespace platform::sdl {
 

@@ -5,7 +5,7 @@
 
 #include <cstring>  // memcpy, strlen
 
-#include "platform/system.h"         // GetLocalTime, heaps
+#include "platform/system/system.h"  // GetLocalTime, heaps
 #include "runtime/core/lifecycle.h"  // ProgramHeap
 #include "runtime/core/text.h"       // ReserveTempString, ReleaseTempString
 

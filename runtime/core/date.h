@@ -4,7 +4,7 @@
 // a UTC clock would, with no zone or daylight saving; -1 stands for an invalid
 // date. A difference of two dates is itself a date near the epoch, so a
 // remaining time formats as minutes and seconds. Depends on: text (the
-// temporary buffer), lifecycle (ProgramHeap), platform/system.h (local time).
+// temporary buffer), lifecycle (ProgramHeap), platform/system/system.h (local time).
 #pragma once
 
 #include <cstdint>

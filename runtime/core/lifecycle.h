@@ -4,12 +4,12 @@
 // Every runtime allocation comes from one of three heaps with their own
 // lifetimes: the ProgramHeap (general, destroyed last), the ListHeap (node
 // lists, destroyed at the end of EndProgram) and the StringHeap (strings, lives
-// to process exit). Depends on: platform/system.h.
+// to process exit). Depends on: platform/system/system.h.
 #pragma once
 
 #include <cstddef>  // size_t
 
-#include "platform/system.h"  // platform::Heap
+#include "platform/system/system.h"  // platform::Heap
 
 extern platform::Heap* ProgramHeap;
 extern platform::Heap* ListHeap;

@@ -1,7 +1,7 @@
 // list: doubly linked lists with a cursor.
 #include "runtime/core/list.h"
 
-#include "platform/system.h"         // HeapAllocate, HeapFree
+#include "platform/system/system.h"  // HeapAllocate, HeapFree
 #include "runtime/core/lifecycle.h"  // ProgramHeap
 #include "runtime/core/text.h"       // FreeStructureStrings
 

@@ -3,7 +3,7 @@
 
 #include <cstring>  // memset
 
-#include "platform/system.h"         // HeapAllocate, HeapReallocate, HeapFree
+#include "platform/system/system.h"  // HeapAllocate, HeapReallocate, HeapFree
 #include "runtime/core/lifecycle.h"  // ProgramHeap, ListHeap
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <bit>  // rotl
 
-#include "platform/system.h"  // TickCount, Sleep
+#include "platform/system/system.h"  // TickCount, Sleep
 
 namespace {
 

@@ -2,7 +2,7 @@
 //
 // A RANROT generator with two 32-bit halves per table entry (17 entries,
 // rotations by 19 and 27 bits), seeded from the millisecond tick count at the
-// first draw, so every run differs. Depends on: platform/system.h (tick
+// first draw, so every run differs. Depends on: platform/system/system.h (tick
 // count, sleep).
 #pragma once
 

@@ -5,7 +5,7 @@
 #include <cstdlib>  // exit
 #include <cstring>  // memcpy, memmove, strlen
 
-#include "platform/system.h"         // heaps, ProgramPath
+#include "platform/system/system.h"  // heaps, ProgramPath
 #include "runtime/core/lifecycle.h"  // StringHeap
 
 char* TempStringBuffer = nullptr;

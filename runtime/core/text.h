@@ -7,7 +7,7 @@
 // one step. Operations that produce text take the position at which to write
 // and leave TempStringPosition just after their text. The buffer moves when it
 // grows, so text in it is addressed by offset, never by a pointer kept across
-// a call. Depends on: lifecycle (StringHeap), platform/system.h (program path).
+// a call. Depends on: lifecycle (StringHeap), platform/system/system.h (program path).
 #pragma once
 
 #include <cstdint>

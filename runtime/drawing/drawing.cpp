@@ -6,16 +6,16 @@
 // access (the marker is -1, the context was given back and `pixels` is the
 // locked memory). Points move it to pixel access; EnsureContext moves it back
 // and gives the new context the settings the old one had. Depends on:
-// drawing_output.h (the output record), platform/gdi.h (contexts, pens,
+// drawing_output.h (the output record), platform/gdi/gdi.h (contexts, pens,
 // brushes, text).
 #include "runtime/drawing/drawing.h"
 
 #include <algorithm>  // std::min
 #include <cstring>    // strlen, memcpy
 
-#include "platform/clamp.h"                  // ClampTo32
-#include "platform/gdi.h"                    // device contexts and drawing objects
-#include "platform/windows.h"                // Point
+#include "platform/gdi/gdi.h"                // device contexts and drawing objects
+#include "platform/system/clamp.h"           // ClampTo32
+#include "platform/windows/windows.h"        // Point
 #include "runtime/drawing/drawing_output.h"  // DrawingOutput and its kinds
 
 namespace {

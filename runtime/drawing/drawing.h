@@ -9,7 +9,7 @@
 // back first and puts the drawing's colours and mode into it again, so a run
 // of points costs one lock. Colours are red + green x 256 + blue x 65536.
 // Every operation does nothing and returns 0 while nothing is being drawn.
-// Depends on: drawing_output.h, platform/gdi.h.
+// Depends on: drawing_output.h, platform/gdi/gdi.h.
 #pragma once
 
 #include <cstdint>

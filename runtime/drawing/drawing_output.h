@@ -5,12 +5,12 @@
 // it; BeginDrawing reads it. A kind-7 output can be reached either through its
 // device context or through its locked pixel memory, never both at once; the
 // two routines switch between them and the stop routine ends whichever is
-// held. Depends on: platform/gdi.h (device contexts).
+// held. Depends on: platform/gdi/gdi.h (device contexts).
 #pragma once
 
 #include <cstdint>
 
-#include "platform/windows.h"  // WindowHandle
+#include "platform/windows/windows.h"  // WindowHandle
 
 namespace platform {
 struct DeviceContext;

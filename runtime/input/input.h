@@ -4,7 +4,7 @@
 // frame; the mouse turns buffered device events into a per-frame state: a
 // position kept inside the screen, the motion since the last read, the wheel
 // and three buttons. Both bind to the screen window. Depends on: screen (its
-// window, size, placement and focus), core (heaps), platform/input.h.
+// window, size, placement and focus), core (heaps), platform/input/input.h.
 #pragma once
 
 #include <cstdint>

@@ -1,10 +1,10 @@
 // input_internal: what the keyboard and mouse files share, and what the screen
 // library may do to the mouse.
 //
-// Depends on: platform/input.h.
+// Depends on: platform/input/input.h.
 #pragma once
 
-#include "platform/input.h"  // InputSystem
+#include "platform/input/input.h"  // InputSystem
 
 // Takes one use of the input library for a device library that holds none yet
 // (`holding` becomes true); one that holds its use already only tries again to

@@ -3,8 +3,8 @@
 //
 // The device binds to the screen window at the first read after it was opened
 // or lost, not at opening: the game opens its screen after the keyboard.
-// Depends on: screen (its window), platform/input.h.
-#include "platform/input.h"                // the input system and the keyboard device
+// Depends on: screen (its window), platform/input/input.h.
+#include "platform/input/input.h"          // the input system and the keyboard device
 #include "runtime/input/input.h"           // what this file implements
 #include "runtime/input/input_internal.h"  // UseInputLibrary
 #include "runtime/screen/screen.h"         // ScreenWindow

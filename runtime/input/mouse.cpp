@@ -6,12 +6,12 @@
 // the screen's area, hidden, and moved along with the position, so that it
 // reappears where the player left it; on a full screen the device is taken
 // exclusively. Depends on: screen (window, size, placement, focus),
-// platform/input.h, platform/windows.h (the cursor).
+// platform/input/input.h, platform/windows/windows.h (the cursor).
 #include <cstdint>
 
-#include "platform/clamp.h"                // ClampTo32, ClampWithin
-#include "platform/input.h"                // the mouse device and its events
-#include "platform/windows.h"              // GetWindowRect, ClipCursor, ShowCursor, SetCursorPos
+#include "platform/input/input.h"          // the mouse device and its events
+#include "platform/system/clamp.h"         // ClampTo32, ClampWithin
+#include "platform/windows/windows.h"      // GetWindowRect, ClipCursor, ShowCursor, SetCursorPos
 #include "runtime/input/input.h"           // what this file implements
 #include "runtime/input/input_internal.h"  // UseInputLibrary, UnacquireMouse
 #include "runtime/screen/screen.h"         // the screen's window, size, placement and focus

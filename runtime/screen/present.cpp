@@ -3,9 +3,9 @@
 // around a display that may be taken away.
 #include <cstring>  // memcpy
 
-#include "platform/display.h"                // flip, copies, locks, restore
-#include "platform/system.h"                 // counter, sleep, ProgramHeap blocks
-#include "platform/windows.h"                // messages, foreground window
+#include "platform/display/display.h"        // flip, copies, locks, restore
+#include "platform/system/system.h"          // counter, sleep, ProgramHeap blocks
+#include "platform/windows/windows.h"        // messages, foreground window
 #include "runtime/core/lifecycle.h"          // ProgramHeap
 #include "runtime/core/objects.h"            // ForEachObject over the sprites
 #include "runtime/input/input_internal.h"    // the mouse device, given up on focus loss

@@ -5,9 +5,9 @@
 
 #include <cstring>  // memset
 
-#include "platform/display.h"                // device, surfaces, clipper
-#include "platform/gdi.h"                    // device contexts of surfaces
-#include "platform/windows.h"                // windows, classes, properties, cursor
+#include "platform/display/display.h"        // device, surfaces, clipper
+#include "platform/gdi/gdi.h"                // device contexts of surfaces
+#include "platform/windows/windows.h"        // windows, classes, properties, cursor
 #include "runtime/core/objects.h"            // the sprite registry
 #include "runtime/drawing/drawing.h"         // DrawingOutputGone
 #include "runtime/drawing/drawing_output.h"  // DrawingOutput

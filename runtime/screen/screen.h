@@ -6,12 +6,12 @@
 // (a back buffer copied into the window, paced to about 60 frames a second).
 // Everything the game draws goes into the back buffer; PresentFrame shows it.
 // Depends on: core (object tables), window (windows), input (the keyboard),
-// platform/display.h, platform/windows.h.
+// platform/display/display.h, platform/windows/windows.h.
 #pragma once
 
 #include <cstdint>
 
-#include "platform/windows.h"  // WindowHandle, Rect
+#include "platform/windows/windows.h"  // WindowHandle, Rect
 
 struct DrawingOutput;
 

@@ -6,14 +6,14 @@
 // windowed screen's placement, the drawing state of the back buffer, the
 // focus-loss routine, the frame pacing, the sprite registry, the blend table
 // and the work surface. The library's own sources share it; tests reach it
-// here. Depends on: core (object tables), platform/display.h,
-// platform/windows.h.
+// here. Depends on: core (object tables), platform/display/display.h,
+// platform/windows/windows.h.
 #pragma once
 
 #include <cstdint>
 
-#include "platform/display.h"                // DisplayDevice, Surface, Clipper, LockedSurface
-#include "platform/windows.h"                // WindowHandle, WindowProc, Rect
+#include "platform/display/display.h"        // DisplayDevice, Surface, Clipper, LockedSurface
+#include "platform/windows/windows.h"        // WindowHandle, WindowProc, Rect
 #include "runtime/core/objects.h"            // ObjectTable
 #include "runtime/drawing/drawing_output.h"  // DrawingOutput
 

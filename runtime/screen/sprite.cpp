@@ -2,8 +2,8 @@
 // releasing them, their sizes, and the sprites' drawing output.
 #include "runtime/screen/sprite.h"
 
-#include "platform/display.h"                // surfaces, locks, fills, colour keys
-#include "platform/system.h"                 // HeapFree
+#include "platform/display/display.h"        // surfaces, locks, fills, colour keys
+#include "platform/system/system.h"          // HeapFree
 #include "runtime/core/lifecycle.h"          // ProgramHeap
 #include "runtime/core/objects.h"            // AllocateObject, FindObject, FreeObject
 #include "runtime/drawing/drawing.h"         // DrawingOutputGone

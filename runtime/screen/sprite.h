@@ -8,7 +8,7 @@
 // pixel value 0. Sprites live in the screen library's sprite registry and
 // belong to the open screen: closing it releases them all. Depends on: screen
 // (the registry, the back buffer), imagedecoder (pictures other than BMP),
-// platform/display.h.
+// platform/display/display.h.
 #pragma once
 
 #include <cstddef>  // size_t

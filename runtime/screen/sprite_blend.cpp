@@ -10,7 +10,7 @@
 #include <algorithm>  // std::clamp
 #include <cstring>    // std::memcpy
 
-#include "platform/display.h"                // locks, the work surface
+#include "platform/display/display.h"        // locks, the work surface
 #include "runtime/core/objects.h"            // FindObject
 #include "runtime/screen/screen_internal.h"  // back buffer, blend table, work surface
 #include "runtime/screen/sprite.h"           // SpriteRecord

@@ -13,9 +13,9 @@
 #include <algorithm>  // std::max, std::min
 #include <cstring>    // std::memcpy
 
-#include "platform/display.h"                // GetSurfaceState, Lock, UnlockUnchanged
-#include "platform/pixel.h"                  // ReadPixel
-#include "platform/system.h"                 // HeapAllocate, HeapFree
+#include "platform/display/display.h"        // GetSurfaceState, Lock, UnlockUnchanged
+#include "platform/display/pixel.h"          // ReadPixel
+#include "platform/system/system.h"          // HeapAllocate, HeapFree
 #include "runtime/core/lifecycle.h"          // ProgramHeap
 #include "runtime/core/objects.h"            // FindObject
 #include "runtime/screen/screen_internal.h"  // the sprite registry

@@ -1,7 +1,7 @@
 // sprite_draw: drawing sprites onto the back buffer with their transparent
 // pixels left out, clipping them to the screen, and filling the back buffer
 // with a colour.
-#include "platform/display.h"                // BltFast, BltColorFill
+#include "platform/display/display.h"        // BltFast, BltColorFill
 #include "runtime/core/objects.h"            // FindObject
 #include "runtime/screen/screen_internal.h"  // the back buffer, its size, format and active flag
 #include "runtime/screen/sprite.h"           // SpriteRecord

@@ -1,5 +1,5 @@
 // sprite_internal: the routines the sprite files share inside the screen
-// library; tests reach them here. Depends on: sprite.h, platform/display.h.
+// library; tests reach them here. Depends on: sprite.h, platform/display/display.h.
 #pragma once
 
 #include <cstdint>

@@ -8,9 +8,9 @@
 // source and screen depths, so the pixel loop has no choice left to make.
 #include <cstring>  // memcpy
 
-#include "platform/display.h"                   // Lock, Unlock, SetColorKey
-#include "platform/pixel.h"                     // ReadPixel
-#include "platform/system.h"                    // HeapAllocate, HeapFree
+#include "platform/display/display.h"           // Lock, Unlock, SetColorKey
+#include "platform/display/pixel.h"             // ReadPixel
+#include "platform/system/system.h"             // HeapAllocate, HeapFree
 #include "runtime/core/lifecycle.h"             // ProgramHeap
 #include "runtime/core/objects.h"               // AllocateObject, FreeObject
 #include "runtime/imagedecoder/imagedecoder.h"  // FindImageDecoder, DecodeImage

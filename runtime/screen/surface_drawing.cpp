@@ -1,8 +1,8 @@
 // surface_drawing: a drawing's hold on a surface of the open screen (the back
 // buffer or a sprite's): handing out its drawing output and switching the
 // access it holds between the surface's device context and its pixels.
-#include "platform/display.h"                // Lock, Unlock
-#include "platform/gdi.h"                    // GetDC and ReleaseDC of surfaces
+#include "platform/display/display.h"        // Lock, Unlock
+#include "platform/gdi/gdi.h"                // GetDC and ReleaseDC of surfaces
 #include "runtime/screen/screen_internal.h"  // SurfaceDrawing
 
 DrawingOutput* StartSurfaceDrawing(SurfaceDrawing* drawing, platform::Surface* surface,

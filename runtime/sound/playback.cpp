@@ -4,7 +4,7 @@
 // from the first sample. An extra voice is a duplicate of the buffer that
 // plays over whatever plays already; finished voices are dropped at the next
 // extra-voice start of the same sound.
-#include "platform/audio.h"                // buffers, duplicates, status
+#include "platform/audio/audio.h"          // buffers, duplicates, status
 #include "runtime/core/objects.h"          // FindObject, FreeObject, node lists
 #include "runtime/sound/sound.h"           // what this file implements
 #include "runtime/sound/sound_internal.h"  // SoundRecord, SoundVoice

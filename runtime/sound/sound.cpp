@@ -5,8 +5,8 @@
 #include <algorithm>  // min
 #include <cstring>    // memcpy
 
-#include "platform/audio.h"                // the device and its buffers
-#include "platform/system.h"               // HeapAllocate, HeapFree
+#include "platform/audio/audio.h"          // the device and its buffers
+#include "platform/system/system.h"        // HeapAllocate, HeapFree
 #include "runtime/core/lifecycle.h"        // ProgramHeap
 #include "runtime/core/objects.h"          // the sound table
 #include "runtime/screen/screen.h"         // CreateHiddenWindow, ScreenWindow

@@ -6,7 +6,7 @@
 // memory (or, for other data, from a sound decoder the program added). A
 // sound keeps its own copy of the samples: the data needs to stay valid only
 // while it is being created. Depends on: core (object tables, node lists,
-// heaps), screen (its hidden window), platform/audio.h.
+// heaps), screen (its hidden window), platform/audio/audio.h.
 #pragma once
 
 #include <cstddef>  // size_t

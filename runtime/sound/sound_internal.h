@@ -1,12 +1,12 @@
 // sound_internal: the sound library's state record and sound record, shared
 // by its files; tests reach them here.
 //
-// Depends on: core (object tables), platform/audio.h.
+// Depends on: core (object tables), platform/audio/audio.h.
 #pragma once
 
 #include <cstdint>
 
-#include "platform/audio.h"        // AudioDevice, SoundBuffer
+#include "platform/audio/audio.h"  // AudioDevice, SoundBuffer
 #include "runtime/core/objects.h"  // ObjectTable
 #include "runtime/sound/sound.h"   // SoundDecoder
 

@@ -7,7 +7,7 @@
 
 #include <cstring>  // memcmp
 
-#include "platform/audio.h"  // IsOneFrameBlock
+#include "platform/audio/audio.h"  // IsOneFrameBlock
 
 namespace {
 

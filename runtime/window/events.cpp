@@ -4,8 +4,8 @@
 
 #include <cstring>  // strcmp, strncmp, strlen
 
-#include "platform/system.h"                 // HeapAllocate, HeapFree
-#include "platform/windows.h"                // messages, windows, focus, capture, cursor
+#include "platform/system/system.h"          // HeapAllocate, HeapFree
+#include "platform/windows/windows.h"        // messages, windows, focus, capture, cursor
 #include "runtime/core/lifecycle.h"          // ProgramHeap
 #include "runtime/core/objects.h"            // FindObject
 #include "runtime/window/window_internal.h"  // records, state, internal routines

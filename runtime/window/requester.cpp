@@ -3,7 +3,7 @@
 // not only for its owner.
 #include "runtime/window/window.h"
 
-#include "platform/windows.h"                // MessageBox, EnumWindows, EnableWindow
+#include "platform/windows/windows.h"        // MessageBox, EnumWindows, EnableWindow
 #include "runtime/core/objects.h"            // AddNode, RemoveNode (ListHeap nodes)
 #include "runtime/window/window_internal.h"  // records, state, internal routines
 

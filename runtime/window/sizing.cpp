@@ -2,8 +2,8 @@
 // menu or its border (with full-window dragging on) is sized here, by the
 // mouse or the arrow keys, within the limits WM_GETMINMAXINFO gives, and the
 // desktop's own sizing loop never starts.
-#include "platform/clamp.h"                  // ClampTo32
-#include "platform/windows.h"                // messages, windows, capture, cursor, metrics
+#include "platform/system/clamp.h"           // ClampTo32
+#include "platform/windows/windows.h"        // messages, windows, capture, cursor, metrics
 #include "runtime/window/window_internal.h"  // SizingState, WindowSizing, kNotHandled
 
 namespace {

@@ -5,9 +5,9 @@
 #include <algorithm>  // std::max
 #include <cstdio>     // snprintf
 
-#include "platform/clamp.h"                  // ClampTo32
-#include "platform/system.h"                 // HeapAllocate, HeapFree
-#include "platform/windows.h"                // windows, classes, properties, accelerators
+#include "platform/system/clamp.h"           // ClampTo32
+#include "platform/system/system.h"          // HeapAllocate, HeapFree
+#include "platform/windows/windows.h"        // windows, classes, properties, accelerators
 #include "runtime/core/lifecycle.h"          // ProgramHeap, AllocateLibraryState
 #include "runtime/core/objects.h"            // the window and control tables
 #include "runtime/window/window_internal.h"  // records, state, internal routines

@@ -7,12 +7,12 @@
 // activation), some are immediate (menu, control, tray, drop) and every other
 // retrieved message is reported by its own number. The game pulls one event
 // per call with PollWindowEvent. Depends on: core (object tables, heaps, node
-// lists), platform/windows.h.
+// lists), platform/windows/windows.h.
 #pragma once
 
 #include <cstdint>
 
-#include "platform/windows.h"  // WindowHandle
+#include "platform/windows/windows.h"  // WindowHandle
 
 // Flags of OpenWindow beyond the style bits.
 constexpr uint32_t WindowCentred = 0x00000001;          // on the desktop

@@ -5,13 +5,13 @@
 // is built from. The library's own sources share them; tests reach them here.
 // Hooks, brushes, controls, the tray, drops and MDI children are interfaces
 // for facilities that would live on top of this library: nothing in the
-// program sets them. Depends on: core (object tables), platform/windows.h.
+// program sets them. Depends on: core (object tables), platform/windows/windows.h.
 #pragma once
 
 #include <cstdint>
 
-#include "platform/windows.h"      // WindowHandle, WindowProc, Accelerator, Rect, Point
-#include "runtime/core/objects.h"  // ObjectTable
+#include "platform/windows/windows.h"  // WindowHandle, WindowProc, Accelerator, Rect, Point
+#include "runtime/core/objects.h"      // ObjectTable
 
 // Results of a handler inside the window procedure; never seen by the system.
 constexpr intptr_t kNotHandled = 0xD0D0D0D1;  // let the default procedure have it

@@ -10,8 +10,8 @@
 #include <utility>  // pair
 #include <vector>
 
-#include "platform/display.h"
-#include "platform/gdi.h"
+#include "platform/display/display.h"
+#include "platform/gdi/gdi.h"
 #include "runtime/drawing/drawing.h"
 #include "runtime/drawing/drawing_output.h"
 #include "runtime/screen/screen.h"

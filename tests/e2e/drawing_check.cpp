@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <cstdio>  // printf
 
-#include "platform/system.h"          // TickCount
+#include "platform/system/system.h"   // TickCount
 #include "runtime/core/lifecycle.h"   // StartProgram, EndProgram
 #include "runtime/drawing/drawing.h"  // what is checked
 #include "runtime/input/input.h"      // Escape

@@ -211,7 +211,7 @@ e2e_wait_exit() {
 # focused one edged in blue. A box is read from its screenshot, and its text
 # and labels are compared with the ink that the font's own source gives them.
 
-_e2e_font_source="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/platform/font_data.cpp"
+_e2e_font_source="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/platform/gdi/font_data.cpp"
 _e2e_font_ink="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/font_ink.awk"
 
 # "x y" lines moved so that the smallest x and y are 0, sorted.

@@ -19,7 +19,7 @@
 #include <cstring>  // strcmp
 #include <vector>
 
-#include "platform/system.h"                 // PerformanceCounter, TickCount
+#include "platform/system/system.h"          // PerformanceCounter, TickCount
 #include "runtime/core/lifecycle.h"          // StartProgram, EndProgram
 #include "runtime/drawing/drawing_output.h"  // the back buffer's pixels
 #include "runtime/input/input.h"             // keyboard and mouse

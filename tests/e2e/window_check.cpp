@@ -8,10 +8,10 @@
 #include <cinttypes>  // PRIdPTR, PRIuPTR
 #include <cstdio>     // printf
 
-#include "platform/system.h"         // TickCount, Sleep
-#include "platform/windows.h"        // WM_KEYDOWN, VK_ESCAPE
-#include "runtime/core/lifecycle.h"  // StartProgram, EndProgram
-#include "runtime/window/window.h"   // the window library
+#include "platform/system/system.h"    // TickCount, Sleep
+#include "platform/windows/windows.h"  // WM_KEYDOWN, VK_ESCAPE
+#include "runtime/core/lifecycle.h"    // StartProgram, EndProgram
+#include "runtime/window/window.h"     // the window library
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "game/flow.h"
 #include "game/game_state.h"
 #include "game/rules.h"
-#include "platform/audio.h"  // buffer status
-#include "platform/font.h"   // kFontHeight
+#include "platform/audio/audio.h"  // buffer status
+#include "platform/gdi/font.h"     // kFontHeight
 #include "platform/headless/headless.h"
 #include "runtime/core/date.h"  // CurrentDate
 #include "runtime/core/lifecycle.h"
@@ -117,14 +117,14 @@ class GameTest : public RuntimeTest {
     // Places the object so that the picture `sprite` lies centred on the ship,
     // where their pixels overlap.
     static void PutOnShip(FieldObject& object, intptr_t sprite) {
-        int32_t x =
-            RoundHalfToEven(game.shipX) + (GetSpriteWidth(kShipSprite) - GetSpriteWidth(sprite)) / 2;
-        int32_t y =
-            RoundHalfToEven(game.shipY) + (GetSpriteHeight(kShipSprite) - GetSpriteHeight(sprite)) / 2;
+        int32_t x = RoundHalfToEven(game.shipX) +
+                    (GetSpriteWidth(kShipSprite) - GetSpriteWidth(sprite)) / 2;
+        int32_t y = RoundHalfToEven(game.shipY) +
+                    (GetSpriteHeight(kShipSprite) - GetSpriteHeight(sprite)) / 2;
         object.x = float(x);
         object.y = float(y);
-        ASSERT_NE(CheckSpritePixelCollision(kShipSprite, RoundHalfToEven(game.shipX), RoundHalfToEven(game.shipY),
-                                            sprite, x, y),
+        ASSERT_NE(CheckSpritePixelCollision(kShipSprite, RoundHalfToEven(game.shipX),
+                                            RoundHalfToEven(game.shipY), sprite, x, y),
                   0);
     }
 

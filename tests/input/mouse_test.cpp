@@ -1,9 +1,9 @@
 // The mouse: position, motion, buttons and wheel, the cursor on a windowed
 // screen, focus loss, giving the mouse back, and the device's failures.
 #include "platform/headless/headless.h"
-#include "platform/input.h"
-#include "platform/input_system.h"
-#include "platform/windows.h"
+#include "platform/input/input.h"
+#include "platform/input/input_system.h"
+#include "platform/windows/windows.h"
 #include "runtime/input/input.h"
 #include "tests/input/input_fixture.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/headless/headless.h"
-#include "platform/input.h"
+#include "platform/input/input.h"
 #include "runtime/input/input.h"
 #include "tests/input/input_fixture.h"
 

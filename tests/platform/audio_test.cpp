@@ -9,10 +9,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/audio_internal.h"  // kTailFrames
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_internal.h"  // kTailFrames
 #include "platform/headless/headless.h"
-#include "platform/windows.h"
+#include "platform/windows/windows.h"
 
 using namespace platform;
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/display.h"
-#include "platform/font.h"
-#include "platform/gdi.h"
+#include "platform/display/display.h"
+#include "platform/gdi/font.h"
+#include "platform/gdi/gdi.h"
 #include "platform/headless/headless.h"
-#include "platform/windows.h"
+#include "platform/windows/windows.h"
 
 using namespace platform;
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "platform/headless/headless.h"
-#include "platform/input.h"
-#include "platform/input_system.h"
-#include "platform/windows.h"
+#include "platform/input/input.h"
+#include "platform/input/input_system.h"
+#include "platform/windows/windows.h"
 
 using namespace platform;
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/font.h"
-#include "platform/message_box.h"
-#include "platform/windows.h"
+#include "platform/gdi/font.h"
+#include "platform/windows/message_box.h"
+#include "platform/windows/windows.h"
 
 namespace {
 

@@ -19,9 +19,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/audio_system.h"
-#include "platform/windows.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_system.h"
+#include "platform/windows/windows.h"
 
 using namespace platform;
 using Clock = std::chrono::steady_clock;

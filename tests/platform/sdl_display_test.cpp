@@ -10,8 +10,8 @@
 
 #include "platform/backend.h"
 #include "platform/sdl/sdl_backend.h"
-#include "platform/window_system.h"
-#include "platform/windows.h"
+#include "platform/windows/window_system.h"
+#include "platform/windows/windows.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/input.h"
-#include "platform/input_system.h"
+#include "platform/input/input.h"
+#include "platform/input/input_system.h"
 #include "platform/sdl/sdl_backend.h"
-#include "platform/window_system.h"
-#include "platform/windows.h"
+#include "platform/windows/window_system.h"
+#include "platform/windows/windows.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/sdl/sdl_keys.h"
-#include "platform/windows.h"
+#include "platform/windows/windows.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/headless/headless.h"
-#include "platform/system.h"
+#include "platform/system/system.h"
 
 using platform::Heap;
 

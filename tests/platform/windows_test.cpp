@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/headless/headless.h"
-#include "platform/system.h"
-#include "platform/window_system.h"  // the desktop's cursor reports
-#include "platform/windows.h"
+#include "platform/system/system.h"
+#include "platform/windows/window_system.h"  // the desktop's cursor reports
+#include "platform/windows/windows.h"
 
 using namespace platform;
 

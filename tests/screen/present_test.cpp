@@ -4,9 +4,9 @@
 #include <cmath>  // std::abs
 #include <vector>
 
-#include "platform/input_system.h"  // ExclusiveMouseWindow
-#include "platform/refresh.h"       // RefreshesPerFrame
-#include "platform/system.h"
+#include "platform/display/refresh.h"     // RefreshesPerFrame
+#include "platform/input/input_system.h"  // ExclusiveMouseWindow
+#include "platform/system/system.h"
 #include "runtime/input/input.h"
 #include "tests/screen/screen_fixture.h"
 

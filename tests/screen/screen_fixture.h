@@ -8,9 +8,9 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/display.h"
+#include "platform/display/display.h"
 #include "platform/headless/headless.h"
-#include "platform/windows.h"
+#include "platform/windows/windows.h"
 #include "runtime/core/objects.h"
 #include "runtime/screen/screen.h"
 #include "runtime/screen/screen_internal.h"

@@ -3,8 +3,8 @@
 // buffer's drawing output and the blend table.
 #include <string>
 
-#include "platform/display_internal.h"  // the surfaces a device holds
-#include "platform/gdi.h"
+#include "platform/display/display_internal.h"  // the surfaces a device holds
+#include "platform/gdi/gdi.h"
 #include "runtime/drawing/drawing_output.h"
 #include "tests/screen/screen_fixture.h"
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/display.h"
+#include "platform/display/display.h"
 #include "runtime/imagedecoder/imagedecoder.h"
 #include "runtime/screen/sprite.h"
 #include "tests/screen/screen_fixture.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "assets/embedded_assets.h"
-#include "platform/system.h"
+#include "platform/system/system.h"
 #include "runtime/core/lifecycle.h"
 #include "tests/screen/sprite_fixture.h"
 

@@ -4,7 +4,7 @@
 // a chosen lock fail.
 #include <vector>
 
-#include "platform/system.h"
+#include "platform/system/system.h"
 #include "runtime/core/lifecycle.h"
 #include "tests/screen/sprite_fixture.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "assets/embedded_assets.h"
-#include "platform/display_internal.h"  // the device's surfaces
+#include "platform/display/display_internal.h"  // the device's surfaces
 #include "runtime/drawing/drawing_output.h"
 #include "tests/screen/sprite_fixture.h"
 

@@ -28,7 +28,7 @@
 #include "game/flow.h"
 #include "game/game_state.h"
 #include "platform/headless/headless.h"
-#include "platform/windows.h"  // PostMessage, WM_CLOSE
+#include "platform/windows/windows.h"  // PostMessage, WM_CLOSE
 #include "runtime/core/lifecycle.h"
 #include "runtime/input/input.h"
 #include "runtime/screen/screen.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "assets/embedded_assets.h"
-#include "platform/audio.h"
+#include "platform/audio/audio.h"
 #include "platform/headless/headless.h"
 #include "runtime/core/lifecycle.h"
 #include "runtime/core/objects.h"

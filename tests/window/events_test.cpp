@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/system.h"
+#include "platform/system/system.h"
 #include "runtime/core/lifecycle.h"
 #include "runtime/core/objects.h"
 #include "tests/window/window_fixture.h"

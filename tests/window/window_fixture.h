@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/headless/headless.h"
-#include "platform/windows.h"
+#include "platform/windows/windows.h"
 #include "runtime/window/window.h"
 #include "runtime/window/window_internal.h"
 #include "tests/runtime_fixture.h"

@@ -1,7 +1,7 @@
 // Opening, numbering, placing and closing windows; the library's start and end.
 #include <cstdio>
 
-#include "platform/system.h"
+#include "platform/system/system.h"
 #include "runtime/core/lifecycle.h"
 #include "tests/window/window_fixture.h"
 

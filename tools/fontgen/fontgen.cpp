@@ -1,4 +1,4 @@
-// fontgen: makes the glyph data of the built-in font (platform/font_data.cpp)
+// fontgen: makes the glyph data of the built-in font (platform/gdi/font_data.cpp)
 // from an outline font, at development time.
 //
 // Each printable ASCII character (32 to 126) is rendered by FreeType in
@@ -202,7 +202,7 @@ int main(int argc, char** argv) {
         "// version and carries neither the name Bitstream nor the name Vera.\n"
         "//\n"
         "// clang-format off\n"
-        "#include \"platform/font.h\"\n\n"
+        "#include \"platform/gdi/font.h\"\n\n"
         "namespace platform {\n\n"
         "static_assert(kFontHeight == %d, \"the glyphs are made for this line height\");\n\n"
         "const FontGlyph kFontGlyphs[kFontLast - kFontFirst + 1] = {\n",

@@ -1,0 +1,94 @@
+// pad: game pads as keys, common to every backend.
+//
+// A pad drives the program through the keyboard device: each of its buttons
+// stands for one key, which reads down while the button is held. The table
+// puts the game's keys (Return, Space, the Control keys, Escape) where a
+// player's thumbs look for them. Every pad plugged in counts; one unplugged
+// lets go of all it held. Depends on:
+// input.h, input_system.h.
+#include <algorithm>  // std::find_if
+#include <vector>
+
+#include "platform/input/input.h"
+#include "platform/input/input_system.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kButtons = static_cast<int>(PadButton::RightTrigger) + 1;
+
+// The key each button stands for; 0: none.
+constexpr uint8_t kKeyOfButton[kButtons] = {
+    DIK_SPACE,     // A: thrust
+    DIK_RCONTROL,  // B: fire every 12th frame
+    DIK_LCONTROL,  // X: fire every frame
+    0,             // Y
+    DIK_ESCAPE,    // Back: quit
+    0,             // Guide: the system's own
+    DIK_RETURN,    // Start: start a round
+    0,
+    0,
+    0,
+    0,  // sticks, shoulders
+    0,
+    0,
+    0,
+    0,          // the pad's cross
+    0,          // left trigger
+    DIK_SPACE,  // right trigger: thrust
+};
+
+struct Pad {
+    int32_t id;
+    uint32_t held;  // one bit for each PadButton
+};
+
+std::vector<Pad> pads;
+
+Pad& PadOf(int32_t id) {
+    auto at = std::find_if(pads.begin(), pads.end(), [id](const Pad& pad) { return pad.id == id; });
+    if (at != pads.end()) return *at;
+    return pads.emplace_back(Pad{id, 0});
+}
+
+uint32_t Bit(PadButton button) {
+    return 1u << static_cast<int>(button);
+}
+
+}  // namespace
+
+void FeedPadButton(int32_t pad, PadButton button, bool down) {
+    int index = static_cast<int>(button);
+    if (index < 0 || index >= kButtons) return;
+    Pad& state = PadOf(pad);
+    state.held = down ? state.held | Bit(button) : state.held & ~Bit(button);
+}
+
+void FeedPadTrigger(int32_t pad, PadTrigger trigger, int32_t travel) {
+    PadButton button =
+        trigger == PadTrigger::Right ? PadButton::RightTrigger : PadButton::LeftTrigger;
+    bool held = (PadOf(pad).held & Bit(button)) != 0;
+    if (!held && travel >= kPadTriggerFull / 2) FeedPadButton(pad, button, true);
+    if (held && travel < kPadTriggerFull / 4) FeedPadButton(pad, button, false);
+}
+
+void FeedPadRemoved(int32_t pad) {
+    std::erase_if(pads, [pad](const Pad& state) { return state.id == pad; });
+}
+
+void AddPadKeys(uint8_t keys[256]) {
+    for (const Pad& pad : pads) {
+        for (int button = 0; button < kButtons; ++button) {
+            if ((pad.held >> button & 1) && kKeyOfButton[button] != 0) {
+                keys[kKeyOfButton[button]] |= 0x80;
+            }
+        }
+    }
+}
+
+void ResetPads() {
+    pads.clear();
+}
+
+}  // namespace platform
