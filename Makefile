@@ -45,9 +45,14 @@ package: deps-run
 	cmake --build build -j$(JOBS) --target rockhail rockhail_data
 	cd build && cpack -G DEB
 
+# CMake starts a build directory afresh, without the options given, when it
+# was made with another spelling of the compiler: the checks below say so
+# rather than run the plain build under the sanitizer's name.
 build-asan:
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRH_SANITIZE=ON -DRH_WERROR=ON \
 		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	@grep -q '^RH_SANITIZE:BOOL=ON' build-asan/CMakeCache.txt || \
+		{ echo "build-asan lost RH_SANITIZE (made before with another compiler): remove it and run again" >&2; exit 1; }
 	cmake --build build-asan -j$(JOBS)
 
 unit-asan: build-asan
@@ -60,6 +65,8 @@ TSAN_TESTS := platform_audio_tests sdl_audio_tests sound_tests
 
 build-tsan:
 	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRH_TSAN=ON -DRH_WERROR=ON -DRH_BENCH=OFF
+	@grep -q '^RH_TSAN:BOOL=ON' build-tsan/CMakeCache.txt || \
+		{ echo "build-tsan lost RH_TSAN (made before with another compiler): remove it and run again" >&2; exit 1; }
 	cmake --build build-tsan -j$(JOBS) --target $(TSAN_TESTS)
 
 unit-tsan: build-tsan
