@@ -38,10 +38,6 @@ bool IsLiveAutoNumber(const ObjectTable* table, intptr_t number) {
     return false;
 }
 
-bool IsIndex(const ObjectTable* table, intptr_t number) {
-    return number >= 0 && number < table->capacity;
-}
-
 bool Grow(ObjectTable* table, intptr_t number) {
     if (number > INTPTR_MAX - table->growStep) return false;
     intptr_t capacity = number + table->growStep;
@@ -99,7 +95,7 @@ void* FindAutoNumberedObject(ObjectTable* table, intptr_t number) {
 
 void FreeObject(ObjectTable* table, intptr_t number) {
     if (!table) return;
-    if (IsIndex(table, number)) {
+    if (IsObjectIndex(table, number)) {
         std::memset(RecordAtIndex(table, number), 0, table->recordSize);
     } else if (IsLiveAutoNumber(table, number)) {
         void* payload = reinterpret_cast<void*>(number);

@@ -36,6 +36,12 @@ ObjectTable* CreateObjectTable(size_t recordSize, intptr_t initialCapacity,
 // first. Null for a negative number other than AutoNumber, or when no memory
 // can be had.
 void* AllocateObject(ObjectTable* table, intptr_t number);
+// Whether the number indexes the table's array (rather than naming an
+// auto-numbered record).
+inline bool IsObjectIndex(const ObjectTable* table, intptr_t number) {
+    return number >= 0 && number < table->capacity;
+}
+
 // The record at an index of the table (below its capacity), live or not.
 inline unsigned char* RecordAtIndex(const ObjectTable* table, intptr_t index) {
     return table->records + static_cast<size_t>(index) * table->recordSize;
@@ -53,7 +59,7 @@ inline bool IsLiveRecord(const unsigned char* record) {
 // table may have grown and moved since; an auto-number is its record's
 // address.
 inline void* AllocatedRecord(const ObjectTable* table, intptr_t number) {
-    if (number >= 0 && number < table->capacity) return RecordAtIndex(table, number);
+    if (IsObjectIndex(table, number)) return RecordAtIndex(table, number);
     return reinterpret_cast<void*>(number);
 }
 
@@ -65,7 +71,7 @@ void* FindAutoNumberedObject(ObjectTable* table, intptr_t number);
 // looked up several times a frame each.
 inline void* FindObject(ObjectTable* table, intptr_t number) {
     if (!table) return nullptr;
-    if (number < 0 || number >= table->capacity) return FindAutoNumberedObject(table, number);
+    if (!IsObjectIndex(table, number)) return FindAutoNumberedObject(table, number);
     unsigned char* record = RecordAtIndex(table, number);
     return IsLiveRecord(record) ? record : nullptr;
 }
