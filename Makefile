@@ -8,10 +8,13 @@
 # and for a system-wide game:
 #   make install [PREFIX=/usr/local] [DESTDIR=...]   installs the game
 #   make package                                      makes the Debian package
+# and for a browser:
+#   make web        builds the game as a web page in build-web/
+#   make serve-web  serves that page on 127.0.0.1 (WEB_PORT, 8000 by default)
 JOBS := $(shell nproc)
 
 .PHONY: run test deps-run deps-test build build-asan unit unit-asan build-tsan unit-tsan fuzz \
-	install package
+	install package web serve-web unit-web deps-web
 PREFIX ?= /usr/local
 
 run: deps-run
@@ -19,7 +22,7 @@ run: deps-run
 	cmake --build build -j$(JOBS) --target rockhail
 	./build/game/rockhail
 
-test: deps-test unit unit-asan unit-tsan
+test: deps-test unit unit-asan unit-tsan unit-web
 
 deps-run:
 	tools/install-deps.sh run
@@ -88,3 +91,27 @@ fuzz:
 		build-fuzz/fuzz/$$f -max_total_time=$(FUZZ_SECONDS) $(FUZZ_LIMITS) \
 			build-fuzz/fuzz/$${f}_corpus || exit 1; \
 	done
+
+# The web page: index.html, rockhail.js and rockhail.wasm in build-web/, built
+# with Debian's emscripten in build-web-cmake/. SDL2, libpng and zlib for it
+# are built from Debian's sources once and cached (tools/build-web-libs.sh).
+# emscripten's JavaScript optimiser needs Debian's node modules on its path
+# when the machine's node is another one.
+WEB_PORT := 8000
+WEB_ENV := NODE_PATH=/usr/share/nodejs
+
+deps-web:
+	tools/install-deps.sh web
+
+web: deps-web web-page
+
+web-page:
+	prefix=$$(tools/build-web-libs.sh | tail -n 1) && \
+	$(WEB_ENV) emcmake cmake -S . -B build-web-cmake -DCMAKE_BUILD_TYPE=Release \
+		-DRH_TESTS=OFF -DRH_BENCH=OFF -DRH_WERROR=$(if $(WERROR),ON,OFF) \
+		-DCMAKE_FIND_ROOT_PATH="$$prefix" -DCMAKE_PREFIX_PATH="$$prefix" -DRH_WEB_PAGE_DIR=$(CURDIR)/build-web
+	$(WEB_ENV) cmake --build build-web-cmake -j$(JOBS) --target rockhail
+
+serve-web: web
+	@echo "Rockhail is at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
+	cd build-web && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1

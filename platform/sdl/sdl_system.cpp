@@ -1,10 +1,9 @@
-// system, real machine: monotonic clocks, sleep, the local wall clock and
-// the device nodes present. Plain POSIX suffices here; nothing needs SDL to
-// be initialised.
-#include <dirent.h>     // opendir, readdir
-#include <errno.h>      // EINTR
-#include <sys/prctl.h>  // PR_SET_TIMERSLACK
-#include <time.h>       // clock_gettime, clock_nanosleep, nanosleep, localtime_r
+// system, real machine: monotonic clocks, the local wall clock and the
+// device nodes present. Plain POSIX suffices here; nothing needs SDL to be
+// initialised. Sleeping is apart (sdl_sleep.cpp): a web page sleeps in its
+// own way.
+#include <dirent.h>  // opendir, readdir
+#include <time.h>    // clock_gettime, localtime_r
 
 #include <cstring>  // std::strlen, std::strncmp
 
@@ -14,8 +13,6 @@
 namespace platform {
 
 namespace {
-
-constexpr unsigned long kTimerSlackNanoseconds = 1000;
 
 uint64_t MonotonicNanoseconds() {
     timespec now{};
@@ -35,27 +32,6 @@ uint64_t PerformanceCounter() {
 
 uint64_t PerformanceFrequency() {
     return 1000000000u;
-}
-
-void Sleep(uint32_t milliseconds) {
-    timespec wait{static_cast<time_t>(milliseconds / 1000),
-                  static_cast<long>(milliseconds % 1000) * 1000000L};
-    // Resume after a signal with whatever is left of the wait.
-    while (nanosleep(&wait, &wait) != 0) {
-    }
-}
-
-void SleepUntil(uint64_t counter) {
-    // The kernel may run a sleep's end late by the thread's timer slack (50 us
-    // by default) to gather wake-ups; a frame's deadline wants it close.
-    static thread_local bool slackSet = prctl(PR_SET_TIMERSLACK, kTimerSlackNanoseconds) == 0;
-    (void)slackSet;
-    timespec deadline{static_cast<time_t>(counter / 1000000000u),
-                      static_cast<long>(counter % 1000000000u)};
-    // The counter is the monotonic clock: sleep to the deadline itself, so a
-    // signal or a late start costs nothing extra.
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
-    }
 }
 
 LocalTime GetLocalTime() {

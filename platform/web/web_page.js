@@ -1,0 +1,112 @@
+// web_page: what the SDL backend needs from the web page beyond SDL's own
+// emscripten driver, linked into the page's script (emcc --js-library).
+//
+// The page's display is its canvas, at the size the page gave it: SDL
+// reports that as the desktop, so the game's windows and its full screen are
+// made at the canvas's size and the page's style scales the canvas, crisp,
+// to whatever the browser window is. Full screen is the page's: the browser's
+// Fullscreen API around the canvas's frame, the canvas keeping its size (SDL
+// would resize it to the screen's pixels and draw every frame that large).
+// The message box is the page's own: a box over the canvas with a button for
+// each answer (SDL draws every window into the one canvas, so a window of its
+// own for the box would take the canvas from the game). Depends on: the
+// page's elements (index.html): #canvas, #stage and #question with #question
+// -title, #question-text and #question-buttons.
+mergeInto(LibraryManager.library, {
+  // A hidden page (another tab, a minimised browser) pauses the game as a
+  // window that lost the focus does; browsers do not always say blur then.
+  // SDL hears the window's focus and blur.
+  $rhFollowVisibility__postset: 'rhFollowVisibility();',
+  $rhFollowVisibility: function() {
+    document.addEventListener('visibilitychange', function() {
+      if (document.hidden) {
+        dispatchEvent(new FocusEvent('blur'));
+      } else if (document.hasFocus()) {
+        dispatchEvent(new FocusEvent('focus'));
+      }
+    });
+  },
+
+  // SDL's emscripten driver takes its one display's size from here, once.
+  emscripten_get_screen_size__sig: 'vii',
+  emscripten_get_screen_size: function(width, height) {
+    var canvas = Module['canvas'];
+    if (!Module.rhDisplay) Module.rhDisplay = {width: canvas.width, height: canvas.height};
+    HEAP32[width >> 2] = Module.rhDisplay.width;
+    HEAP32[height >> 2] = Module.rhDisplay.height;
+  },
+
+  // SDL asks for full screen here. A browser grants it only in answer to the
+  // user (a key or a click not long before); refused, it is asked again at
+  // the next key or click. The result is success: SDL keeps the window's
+  // full-screen state, and the picture is the same either way.
+  emscripten_request_fullscreen_strategy__sig: 'iiii',
+  emscripten_request_fullscreen_strategy: function(target, deferUntilInEventHandler, strategy) {
+    var stage = document.getElementById('stage') || Module['canvas'];
+    var request = function() {
+      return stage.requestFullscreen ? stage.requestFullscreen() : Promise.reject();
+    };
+    request().catch(function() {
+      var again = function() {
+        removeEventListener('keydown', again, true);
+        removeEventListener('mousedown', again, true);
+        if (!document.fullscreenElement) request().catch(function() {});
+      };
+      addEventListener('keydown', again, true);
+      addEventListener('mousedown', again, true);
+    });
+    return 0;
+  },
+
+  // The modal message box: shows it and waits, giving the page back to the
+  // browser, for its answer. `labels` holds the buttons' labels one a line,
+  // `answers` their answers; Return takes the focused button (the default one
+  // at first), Escape answers `escapeAnswer` unless it is 0. 0 when the page
+  // has no box.
+  rh_page_ask__sig: 'iiiiiiii',
+  rh_page_ask: function(title, text, labels, answers, count, defaultButton, escapeAnswer) {
+    return Asyncify.handleAsync(function() {
+      return new Promise(function(resolve) {
+        var box = document.getElementById('question');
+        if (!box) return resolve(0);
+        document.getElementById('question-title').textContent = UTF8ToString(title);
+        document.getElementById('question-text').textContent = UTF8ToString(text);
+        var row = document.getElementById('question-buttons');
+        row.textContent = '';
+        var names = UTF8ToString(labels).split('\n');
+        var values = [];
+        for (var i = 0; i < count; ++i) values.push(HEAP32[(answers >> 2) + i]);
+        var buttons = [];
+        var finish = function(answer) {
+          removeEventListener('keydown', onKey, true);
+          box.hidden = true;
+          resolve(answer);
+        };
+        // The box's keys are its own: the game's handlers do not see them.
+        // Tab moves the focus among the buttons as usual.
+        var onKey = function(event) {
+          event.stopPropagation();
+          if (event.key === 'Enter' || event.key === ' ') {
+            var focused = buttons.indexOf(document.activeElement);
+            finish(values[focused >= 0 ? focused : defaultButton]);
+          } else if (event.key === 'Escape' && escapeAnswer !== 0) {
+            finish(escapeAnswer);
+          } else {
+            return;
+          }
+          event.preventDefault();
+        };
+        for (i = 0; i < count; ++i) {
+          var button = document.createElement('button');
+          button.textContent = names[i];
+          button.onclick = finish.bind(null, values[i]);
+          row.appendChild(button);
+          buttons.push(button);
+        }
+        addEventListener('keydown', onKey, true);
+        box.hidden = false;
+        buttons[defaultButton].focus();
+      });
+    });
+  },
+});
