@@ -13,6 +13,11 @@
 // page's elements (index.html): #canvas, #stage and #question with #question
 // -title, #question-text and #question-buttons.
 mergeInto(LibraryManager.library, {
+  // Brings in, at the page's start, what SDL's emscripten audio calls
+  // (emscripten's own SDL port adds the same) and the rule below.
+  rh_page_start__deps: ['$autoResumeAudioContext', '$dynCall', '$rhFollowVisibility'],
+  rh_page_start: function() {},
+
   // A hidden page (another tab, a minimised browser) pauses the game as a
   // window that lost the focus does; browsers do not always say blur then.
   // SDL hears the window's focus and blur.
@@ -56,6 +61,41 @@ mergeInto(LibraryManager.library, {
       addEventListener('mousedown', again, true);
     });
     return 0;
+  },
+
+  // Waits until the page's clock reaches `deadline` (milliseconds), giving
+  // the page back to the browser: on animation frames while the page is
+  // shown, up to the one nearest to the deadline, then by the timer. The
+  // display's refresh interval is learnt from the animation frames seen (the
+  // median of the last ones), 60 Hz until then.
+  $rhFrames: {intervals: [], last: 0, interval: 1000 / 60},
+  rh_page_wait_until__deps: ['$rhFrames'],
+  rh_page_wait_until__sig: 'vd',
+  rh_page_wait_until: function(deadline) {
+    return Asyncify.handleAsync(async function() {
+      var animationFrame = function() {
+        return new Promise(function(resolve) {
+          // A page hidden meanwhile gets no animation frame: the timer ends the wait.
+          var timer = setTimeout(function() { resolve(0); },
+                                 Math.max(deadline - performance.now(), 0) + 100);
+          requestAnimationFrame(function(time) { clearTimeout(timer); resolve(time); });
+        });
+      };
+      while (!document.hidden && deadline - performance.now() > rhFrames.interval / 2) {
+        var time = await animationFrame();
+        if (time === 0) break;
+        var interval = time - rhFrames.last;
+        rhFrames.last = time;
+        if (interval > 2 && interval < 100) {
+          rhFrames.intervals.push(interval);
+          if (rhFrames.intervals.length > 15) rhFrames.intervals.shift();
+          var sorted = rhFrames.intervals.slice().sort(function(a, b) { return a - b; });
+          rhFrames.interval = sorted[sorted.length >> 1];
+        }
+      }
+      var rest = deadline - performance.now();
+      if (rest > 0) await new Promise(function(resolve) { setTimeout(resolve, rest); });
+    });
   },
 
   // The modal message box: shows it and waits, giving the page back to the
