@@ -98,6 +98,19 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  // SDL locks the pointer to the canvas for a full screen's mouse. A browser
+  // grants the lock only in answer to a click, and newer ones say a refusal
+  // as a failed promise, which nothing would catch; SDL asks again at the
+  // canvas's next click.
+  emscripten_request_pointerlock__sig: 'iii',
+  emscripten_request_pointerlock: function(target, deferUntilInEventHandler) {
+    var canvas = Module['canvas'];
+    if (!canvas.requestPointerLock) return -1;  // EMSCRIPTEN_RESULT_NOT_SUPPORTED
+    var request = canvas.requestPointerLock();
+    if (request && request.catch) request.catch(function() {});
+    return 0;
+  },
+
   // The modal message box: shows it and waits, giving the page back to the
   // browser, for its answer. `labels` holds the buttons' labels one a line,
   // `answers` their answers; Return takes the focused button (the default one
