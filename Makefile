@@ -4,7 +4,7 @@
 #               plain pass in the players' build (Release) with GCC, then under
 #               AddressSanitizer + UndefinedBehaviorSanitizer with clang, both
 #               with warnings as errors, then the audio and sound tests under
-#               ThreadSanitizer
+#               ThreadSanitizer, then the web page in a headless chromium
 # and for a system-wide game:
 #   make install [PREFIX=/usr/local] [DESTDIR=...]   installs the game
 #   make package                                      makes the Debian package
@@ -14,7 +14,7 @@
 JOBS := $(shell nproc)
 
 .PHONY: run test deps-run deps-test build build-asan unit unit-asan build-tsan unit-tsan fuzz \
-	install package web serve-web unit-web deps-web
+	install package web web-page serve-web unit-web deps-web
 PREFIX ?= /usr/local
 
 run: deps-run
@@ -106,11 +106,17 @@ deps-web:
 web: deps-web web-page
 
 web-page:
-	prefix=$$(tools/build-web-libs.sh | tail -n 1) && \
+	prefix=$$(tools/build-web-libs.sh) && \
 	$(WEB_ENV) emcmake cmake -S . -B build-web-cmake -DCMAKE_BUILD_TYPE=Release \
 		-DRH_TESTS=OFF -DRH_BENCH=OFF -DRH_WERROR=$(if $(WERROR),ON,OFF) \
 		-DCMAKE_FIND_ROOT_PATH="$$prefix" -DCMAKE_PREFIX_PATH="$$prefix" -DRH_WEB_PAGE_DIR=$(CURDIR)/build-web
 	$(WEB_ENV) cmake --build build-web-cmake -j$(JOBS) --target rockhail
+
+# The page's check in a headless chromium, against the pictures of the
+# headless backend (made by the plain build's e2e_web_pictures).
+unit-web: build
+	$(MAKE) web-page WERROR=1
+	tests/e2e/web_check.sh build-web build/tests/e2e/e2e_web_pictures
 
 serve-web: web
 	@echo "Rockhail is at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
