@@ -133,12 +133,15 @@ mergeInto(LibraryManager.library, {
         var finish = function(answer) {
           removeEventListener('keydown', onKey, true);
           box.hidden = true;
-          resolve(answer);
+          // The program goes on once the key's event is over: windows it
+          // opens at once must not hear the key that answered.
+          setTimeout(resolve, 0, answer);
         };
-        // The box's keys are its own: the game's handlers do not see them.
-        // Tab moves the focus among the buttons as usual.
+        // Return, Space and Escape answer; Tab moves the focus among the
+        // buttons as usual. The keys go on to the page's other listeners (the
+        // sound starts at the first key); the game's windows are disabled
+        // while a box is up.
         var onKey = function(event) {
-          event.stopPropagation();
           if (event.key === 'Enter' || event.key === ' ') {
             var focused = buttons.indexOf(document.activeElement);
             finish(values[focused >= 0 ? focused : defaultButton]);

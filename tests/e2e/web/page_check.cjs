@@ -6,7 +6,7 @@
 // lifts the ship to the top; the page minimised shows "GAME PAUSED" alone, as
 // the headless backend draws it (paused.ppm), and shown again play goes on;
 // Escape ends the game and the page offers to play again, which asks the
-// question anew. Throughout: no error or uncaught exception in the console,
+// question anew. The sound runs from the first click or key. Throughout: no error or uncaught exception in the console,
 // and nothing fetched but the page's own three files. A second run answers
 // Yes with Return: the page goes full screen and shows the same title.
 // Usage: node page_check.cjs PAGE_DIR PICTURES_DIR SHIP_RGB SHIP_WIDTH [SHOTS_DIR]
@@ -155,6 +155,9 @@ async function windowedRun(browser, url) {
   await shot(page, 'question');
   await page.click('#question-buttons button:nth-child(2)');
   if (await visible(page, 'question')) fail('the question stays after No');
+  // The click was the first gesture: the sound runs from it.
+  await web.waitFor(kTimeout, 'the sound running after the first click', () => page.evaluate(() =>
+      Module.SDL2 !== undefined && Module.SDL2.audioContext.state === 'running'));
   await waitPicture(page, 'the title screen as the headless backend shows it', titleSeen);
   await shot(page, 'title');
 
@@ -201,6 +204,8 @@ async function fullScreenRun(browser, url) {
   const page = await web.open(browser, url);
   await question(page);
   await page.keyboard.press('Enter');
+  await web.waitFor(kTimeout, 'the sound running after the first key', () => page.evaluate(() =>
+      Module.SDL2 !== undefined && Module.SDL2.audioContext.state === 'running'));
   await web.waitFor(kTimeout, 'the page full screen', () => page.evaluate(() =>
       document.fullscreenElement !== null && document.fullscreenElement.id === 'stage'));
   await waitPicture(page, 'the full screen title', titleSeen);
