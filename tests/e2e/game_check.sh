@@ -120,7 +120,8 @@ full_run() {
 }
 
 # The command line, before anything is shown: --help and --version on
-# stdout with 0, a bad option's usage on stderr with 2.
+# stdout with 0, or 1 when stdout cannot take them; a bad option's usage on
+# stderr with 2, the bad letter of a group named.
 options_run() {
     local code
     "$program" --help >"$work/help" 2>"$work/help.err" || e2e_fail "--help ended with $?"
@@ -132,7 +133,17 @@ options_run() {
     "$program" --bogus >"$work/bad" 2>"$work/bad.err" || code=$?
     [ "$code" -eq 2 ] || e2e_fail "--bogus ended with $code"
     [ ! -s "$work/bad" ] && grep -q "^Usage: rockhail" "$work/bad.err" || e2e_fail "--bogus printed: $(cat "$work/bad" "$work/bad.err")"
-    echo "options: --help and --version with 0, --bogus's usage on stderr with 2"
+    code=0
+    "$program" --windowed -xh 2>"$work/group.err" >/dev/null || code=$?
+    [ "$code" -eq 2 ] && grep -q ": unknown option '-x'$" "$work/group.err" ||
+        e2e_fail "--windowed -xh ended with $code: $(head -1 "$work/group.err")"
+    for word in --help --version; do
+        code=0
+        "$program" "$word" >/dev/full 2>"$work/full.err" || code=$?
+        [ "$code" -eq 1 ] && grep -q "write error" "$work/full.err" ||
+            e2e_fail "$word >/dev/full ended with $code: $(cat "$work/full.err")"
+    done
+    echo "options: --help and --version with 0 (1 when stdout is full), a bad option or letter named with the usage on stderr with 2"
 }
 
 options_run
