@@ -9,6 +9,7 @@
 #include "assets/embedded_assets.h"
 #include "platform/system/system.h"
 #include "runtime/core/lifecycle.h"
+#include "runtime/screen/sprite_internal.h"  // SetSpriteLoadLimit
 #include "tests/screen/bmp_fixture.h"  // PutLittleEndian
 #include "tests/screen/sprite_fixture.h"
 
