@@ -9,8 +9,9 @@
 # ship at x 40; Space held lifts the ship to the top, Left Control held shoots
 # the rocks ahead of it; with the focus away "GAME PAUSED" stands alone on a
 # plain screen, and with the focus back play goes on; Escape ends the program
-# with 0. A second run (started with --windowed: no question) is closed by
-# the window manager's close request during play, with 0. Full screen (Yes
+# with 0. A second run (started with --windowed: no question), whose round a
+# quick click starts, is closed by the window manager's close request during
+# play, with 0. Full screen (Yes
 # taken with Return): the same title scaled 2:1 into the 1280x1024 desktop
 # between black bars, play shown there too, Escape ends it with 0. Before
 # these, the command line's --help, --version and a bad option.
@@ -69,13 +70,13 @@ close_run() {
     [ -z "$(e2e_find_window "$question")" ] || e2e_fail "--windowed asked the start-up question"
     view="window $window"
     focus "$window"
-    start_play close-play
+    start_play_by_click close-play "$window"
     "$request_close" "$window" || e2e_fail "cannot send the close request"
     local code=0
     e2e_wait_exit "$pid" || code=$?
     [ "$code" -eq 0 ] || e2e_fail "the program ended with $code after the close request"
     e2e_wait_gone "$title"
-    echo "closed: started with --windowed without the question, the close request in play ended it with 0"
+    echo "closed: started with --windowed without the question, a quick click started the round, the close request in play ended it with 0"
 }
 
 # The bars black, the picture scaled with whole pixels (each 2x2 block one
