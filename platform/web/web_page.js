@@ -48,8 +48,14 @@ mergeInto(LibraryManager.library, {
   emscripten_request_fullscreen_strategy__sig: 'iiii',
   emscripten_request_fullscreen_strategy: function(target, deferUntilInEventHandler, strategy) {
     var stage = document.getElementById('stage') || Module['canvas'];
+    // Escape is the game's key, as on the desktop: where the browser can,
+    // its full screen keeps Escape for the page (holding Escape leaves it).
     var request = function() {
-      return stage.requestFullscreen ? stage.requestFullscreen() : Promise.reject();
+      if (!stage.requestFullscreen) return Promise.reject();
+      return stage.requestFullscreen().then(function() {
+        if (navigator.keyboard && navigator.keyboard.lock)
+          navigator.keyboard.lock(['Escape']).catch(function() {});
+      });
     };
     request().catch(function() {
       var again = function() {
