@@ -8,8 +8,8 @@
 // Escape ends the game and the page offers to play again, which asks the
 // question anew. The sound runs from the first click or key. Throughout: no error or uncaught exception in the console,
 // and nothing fetched but the page's own three files. A second run answers
-// Yes with Return: the page goes full screen and shows the same title, and
-// Escape ends that game too.
+// Yes with Return: the page goes full screen and shows the same title, a
+// click on the picture starts the round, and Escape ends that game too.
 // Usage: node page_check.cjs PAGE_DIR PICTURES_DIR SHIP_RGB SHIP_WIDTH [SHOTS_DIR]
 //   PICTURES_DIR: title.ppm and paused.ppm (e2e_web_pictures)
 //   SHIP_RGB: the ship's picture as raw RGB, SHIP_WIDTH pixels a row
@@ -211,7 +211,9 @@ async function fullScreenRun(browser, url) {
       document.fullscreenElement !== null && document.fullscreenElement.id === 'stage'));
   await waitPicture(page, 'the full screen title', titleSeen);
   await shot(page, 'fullscreen-title');
-  await hold(page, 'Enter', 150);
+  // A click on the picture starts the round, as Return does.
+  const box = await (await page.$('#canvas')).boundingBox();
+  await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2, {delay: 100});
   await waitPicture(page, 'full screen play', playSeen);
   await hold(page, 'Escape', 150);
   await web.waitFor(kTimeout, 'the full screen game ended', () => visible(page, 'ended'));
@@ -237,7 +239,7 @@ async function main() {
   }
   console.log('web page: question asked and answered (No clicked, Return for Yes), sound running from ' +
               'the first gesture, title identical to the headless picture (windowed and full screen), ' +
-              'Return started play with HUD and water, Space lifted the ship to y 0, hidden page paused ' +
+              'Return (and a click) started play with HUD and water, Space lifted the ship to y 0, hidden page paused ' +
               '("GAME PAUSED" alone) and resumed, Escape ended the game (windowed and full screen) and ' +
               '"Play again" asked again; no console errors, only the page\'s files fetched');
 }
