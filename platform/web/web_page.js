@@ -1,17 +1,23 @@
 // web_page: what the SDL backend needs from the web page beyond SDL's own
 // emscripten driver, linked into the page's script (emcc --js-library).
 //
-// The page's display is its canvas, at the size the page gave it: SDL
-// reports that as the desktop, so the game's windows and its full screen are
-// made at the canvas's size and the page's style scales the canvas, crisp,
-// to whatever the browser window is. Full screen is the page's: the browser's
-// Fullscreen API around the canvas's frame, the canvas keeping its size (SDL
-// would resize it to the screen's pixels and draw every frame that large).
-// The message box is the page's own: a box over the canvas with a button for
-// each answer (SDL draws every window into the one canvas, so a window of its
-// own for the box would take the canvas from the game). Depends on: the
-// page's elements (index.html): #canvas, #stage and #question with #question
-// -title, #question-text and #question-buttons.
+// - The page's display is its canvas, at the size the page gave it: SDL
+//   reports that as the desktop, so the game's windows and its full screen
+//   are made at the canvas's size, and the page's style scales the canvas,
+//   crisp, to the browser window.
+// - Full screen is the page's: the Fullscreen API around the canvas's frame,
+//   the canvas keeping its size (SDL would resize it to the screen's pixels
+//   and have every frame drawn that large).
+// - The waits of the one thread give the page back to the browser
+//   (Asyncify) and keep step with its animation frames.
+// - The message box is the page's own: a box over the canvas with a button
+//   for each answer. SDL draws every window into the one canvas: a window of
+//   its own for the box would take the canvas from the game's.
+// - A hidden page counts as a lost focus; pointer-lock refusals are quiet.
+// Some of these take the place of emscripten's own library functions of the
+// same name (those of Debian's emscripten 3.1.6), which SDL calls. Depends
+// on: the page's elements (index.html): #canvas, #stage, and #question with
+// #question-title, #question-text and #question-buttons.
 mergeInto(LibraryManager.library, {
   // Brings in, at the page's start, what SDL's emscripten audio calls
   // (emscripten's own SDL port adds the same) and the rule below.
