@@ -10,7 +10,7 @@
 # runs on the machine reuse it, and a new version builds a new one. SDL2's
 # configure step alone takes minutes.
 #
-# Usage: tools/build-web-libs.sh   (prints the prefix on its last line)
+# Usage: tools/build-web-libs.sh   (prints the prefix, alone, on stdout)
 # The cache's place: $RH_WEB_CACHE, else ~/.cache/rockhail-web.
 set -euo pipefail
 
