@@ -40,7 +40,28 @@ void SetProgramDirectory() {
     AssignTempString(&programDirectory, start);
 }
 
+// The pads' buttons as the game's keys, where a player's thumbs look for them.
+struct PadKey {
+    int32_t button;
+    int32_t key;
+};
+constexpr PadKey kPadKeys[] = {
+    {PadA, KeySpace},             // thrust
+    {PadRightTrigger, KeySpace},  // thrust
+    {PadX, KeyLeftControl},       // fire every frame
+    {PadB, KeyRightControl},      // fire every 12th frame
+    {PadStart, KeyReturn},        // start a round
+    {PadBack, KeyEscape},         // quit
+};
+
+void SetGamePadKeys() {
+    int32_t keys[PadButtonCount] = {};
+    for (PadKey pair : kPadKeys) keys[pair.button] = pair.key;
+    SetPadKeys(keys, PadButtonCount);
+}
+
 bool StartLibraries() {
+    SetGamePadKeys();
     if (InitScreenLibrary() && OpenKeyboard() && StartSoundSystem() && OpenMouse()) return true;
     ShowMessageBox("Init Failed!", "Can't open DirectX 7 or later", 0);
     return false;

@@ -15,7 +15,7 @@ namespace platform {
 
 // The key state that the pads hold (bit 7 for a held key) is added to `keys`.
 void AddPadKeys(uint8_t keys[256]);
-// Every pad is forgotten, with what it held.
+// Every pad is forgotten, with what it held, and the buttons stand for no key.
 void ResetPads();
 
 // The window of an acquired exclusive mouse device, 0 when there is none.
