@@ -160,6 +160,10 @@ struct Picture {
     std::vector<uint8_t> pixels;
     // The pixel's value (little-endian, as in memory); 0 outside.
     uint32_t Pixel(int32_t x, int32_t y) const;
+    // The pixel as a colour, red + green x 256 + blue x 65536, whatever the
+    // format: each channel's bits scaled to 0-255. 0 outside, and for 8 bits
+    // (a palette, which has no channels).
+    uint32_t Colour(int32_t x, int32_t y) const;
 };
 // What the window's client area shows: a picture of its client size in the
 // desktop's format, 0 where nothing was shown. Empty when nothing was ever
