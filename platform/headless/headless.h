@@ -20,6 +20,11 @@
 
 namespace headless {
 
+// Puts the whole backend back to its defaults: the clocks, the desktop and its
+// windows, the display, the input and the audio (each Reset below). A test
+// calls it before the program starts and after it ended.
+void Reset();
+
 // Puts every virtual clock back to its default (tick count 0, counter 0 at
 // 10 MHz, local time 2026-01-01 12:00:00.000).
 void ResetClocks();
