@@ -7,11 +7,13 @@
 #               ThreadSanitizer
 # and for a system-wide game:
 #   make install [PREFIX=/usr/local] [DESTDIR=...]   installs the game
-#   make package                                      makes the Debian package
+#   make install-dev [PREFIX=...] [DESTDIR=...]      installs the runtime as a library
+#   make package                                      makes the Debian packages
+#   make docs                                         the runtime's reference (build/docs/)
 JOBS := $(shell nproc)
 
 .PHONY: run test deps-run deps-test build build-asan unit unit-asan build-tsan unit-tsan fuzz \
-	install package
+	install install-dev package docs
 PREFIX ?= /usr/local
 
 run: deps-run
@@ -37,12 +39,20 @@ unit: build
 install: deps-run
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 	cmake --build build -j$(JOBS) --target rockhail rockhail_data
-	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
+	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)" --component game
 
-# The .deb lands in build/.
+# The runtime for programs of one's own: headers, libraries, CMake package,
+# pkg-config files.
+LIBRARY_TARGETS := rockhail_runtime_sdl rockhail_runtime_headless rockhail_public_headers rockhail_data
+install-dev: deps-run
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+	cmake --build build -j$(JOBS) --target $(LIBRARY_TARGETS)
+	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)" --component dev
+
+# The .debs land in build/: the game's and the runtime's development package.
 package: deps-run
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
-	cmake --build build -j$(JOBS) --target rockhail rockhail_data
+	cmake --build build -j$(JOBS) --target rockhail $(LIBRARY_TARGETS)
 	cd build && cpack -G DEB
 
 # CMake starts a build directory afresh, without the options given, when it
