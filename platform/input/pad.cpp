@@ -3,8 +3,9 @@
 // A pad drives the program through the keyboard device: each of its buttons
 // stands for one key, which reads down while the button is held. Which key is
 // the program's choice (SetPadKeys); until it makes one no button stands for
-// a key. Every pad plugged in counts; one unplugged lets go of all it held.
-// Depends on: input.h, input_system.h.
+// a key. Every pad plugged in counts; one unplugged lets go of all it held. A
+// press reads down at the next read of the keyboard even when the button is
+// let go before it. Depends on: input.h, input_system.h.
 #include <algorithm>  // std::find_if
 #include <array>
 #include <vector>
@@ -44,7 +45,10 @@ void FeedPadButton(int32_t pad, PadButton button, bool down) {
     int index = static_cast<int>(button);
     if (index < 0 || index >= kButtons) return;
     Pad& state = PadOf(pad);
+    bool wasHeld = (state.held & Bit(button)) != 0;
     state.held = down ? state.held | Bit(button) : state.held & ~Bit(button);
+    // A tap between two reads of the keyboard reads down once, as a key's does.
+    if (down && !wasHeld && keyOfButton[index] != 0) LatchKeyPress(keyOfButton[index]);
 }
 
 void FeedPadTrigger(int32_t pad, PadTrigger trigger, int32_t travel) {
