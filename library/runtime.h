@@ -1,9 +1,10 @@
-// rockhail/runtime.h: the whole public interface of the Rockhail runtime.
-//
-// A program includes this one header and links Rockhail::Runtime (CMake) or
-// rockhail-runtime (pkg-config). The runtime is a set of libraries of
-// numbered objects, each with plain functions named verb-first; see the
-// "Using the runtime" page of the reference for a first program.
+/// \file
+/// rockhail/runtime.h: the whole public interface of the Rockhail runtime.
+///
+/// A program includes this one header and links Rockhail::Runtime (CMake) or
+/// rockhail-runtime (pkg-config). The runtime is a set of libraries of
+/// numbered objects, each with plain functions named verb-first; see the
+/// "Using the runtime" page of the reference for a first program.
 #pragma once
 
 #include "runtime/core/date.h"                  // dates and their text

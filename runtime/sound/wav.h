@@ -1,15 +1,16 @@
-// wav: reading RIFF WAV data in place.
-//
-// The reader finds the format body and the PCM bytes inside the caller's data
-// without copying anything. It never reads past the end of the RIFF (its size
-// field, counted from byte 8) nor past a known length, and it refuses a format
-// body that no buffer could play sensibly. Depends on nothing.
+/// \file
+/// wav: reading RIFF WAV data in place.
+///
+/// The reader finds the format body and the PCM bytes inside the caller's data
+/// without copying anything. It never reads past the end of the RIFF (its size
+/// field, counted from byte 8) nor past a known length, and it refuses a format
+/// body that no buffer could play sensibly. Depends on nothing.
 #pragma once
 
 #include <cstddef>  // size_t
 #include <cstdint>  // uint8_t, uint16_t, uint32_t
 
-// The fields of a PCM format body that the sound library hands on.
+/// The fields of a PCM format body that the sound library hands on.
 struct WavFormat {
     uint16_t formatTag;
     uint16_t channels;
@@ -21,20 +22,20 @@ struct WavFormat {
 
 struct WavData {
     WavFormat format;
-    const uint8_t* samples;  // the "data" chunk's body, inside the caller's bytes
-    uint32_t byteCount;      // its size field
+    const uint8_t* samples;  ///< the "data" chunk's body, inside the caller's bytes
+    uint32_t byteCount;      ///< its size field
 };
 
 enum class WavResult {
-    NotRiff,  // does not start with "RIFF": for the sound decoders
-    Refused,  // RIFF data that cannot be read as a sound
+    NotRiff,  ///< does not start with "RIFF": for the sound decoders
+    Refused,  ///< RIFF data that cannot be read as a sound
     Read,
 };
 
-// The smallest format body: the PCM fields without the extension size.
+/// The smallest format body: the PCM fields without the extension size.
 constexpr uint32_t kWavFormatBodyMinimum = 16;
 
-// Reads `data`; `length` is its true length in bytes, or 0 when it is not
-// known (then only the RIFF size bounds the walk, and the caller vouches for
-// the first 20 bytes and for as many bytes as the RIFF size claims).
+/// Reads `data`; `length` is its true length in bytes, or 0 when it is not
+/// known (then only the RIFF size bounds the walk, and the caller vouches for
+/// the first 20 bytes and for as many bytes as the RIFF size claims).
 WavResult ReadWav(const uint8_t* data, size_t length, WavData* wav);
