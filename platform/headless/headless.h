@@ -29,9 +29,13 @@ void Reset();
 /// Puts every virtual clock back to its default (tick count 0, counter 0 at
 /// 10 MHz, local time 2026-01-01 12:00:00.000).
 void ResetClocks();
+/// Sets the millisecond tick count.
 void SetTickCount(uint32_t milliseconds);
+/// Sets the performance counter, in its ticks.
 void SetPerformanceCounter(uint64_t ticks);
+/// Sets the performance counter's ticks a second.
 void SetPerformanceFrequency(uint64_t ticksPerSecond);
+/// Sets the local wall clock.
 void SetLocalTime(const platform::LocalTime& time);
 /// Moves the tick count, the counter and the local time on together.
 void AdvanceClocks(uint32_t milliseconds);
@@ -45,6 +49,7 @@ uint64_t SleptMilliseconds();
 /// a 1920 x 1080 desktop, no answers queued, no hooks, the arrow cursor shown
 /// at 0,0. Tests call it before and after each test.
 void ResetWindows();
+/// Sets the desktop's size in pixels.
 void SetDesktopSize(int32_t width, int32_t height);
 
 /// The frame of a top-level window with a caption (WS_CAPTION): a border on
@@ -66,12 +71,14 @@ void SetPumpHook(std::function<void(int32_t waitMilliseconds)> hook);
 void QueueMessageBoxAnswer(int32_t answer);
 /// Called while a box is up, before it is answered (it may queue the answer).
 void SetMessageBoxHook(std::function<void()> hook);
+/// A message box as the program asked for it.
 struct MessageBoxRecord {
-    platform::WindowHandle owner;
-    std::string text;
-    std::string title;
-    uint32_t flags;
+    platform::WindowHandle owner;  ///< its owner window, 0 for none
+    std::string text;              ///< its text
+    std::string title;             ///< its title
+    uint32_t flags;                ///< its buttons and icon (MB_ flags)
 };
+/// The last message box shown since the reset (empty when none was).
 MessageBoxRecord LastMessageBox();
 int32_t MessageBoxCount();  ///< shown since the last reset
 
@@ -92,15 +99,16 @@ std::vector<platform::WindowHandle> OutsideWindows();
 /// The cursor: the display count of the common code and what the outside was
 /// last told.
 struct CursorView {
-    int32_t displayCount;
-    bool visible;
-    platform::Point position;
-    bool confined;
-    platform::Rect clip;
-    int32_t shape;
-    int32_t moves;         ///< how often the outside was told to move it
-    int32_t confinements;  ///< how often to confine or free it
+    int32_t displayCount;      ///< shown while 0 or more
+    bool visible;              ///< what the outside shows
+    platform::Point position;  ///< on the desktop
+    bool confined;             ///< held inside `clip`
+    platform::Rect clip;       ///< where it is held, on the desktop
+    int32_t shape;             ///< the cursor's shape number
+    int32_t moves;             ///< how often the outside was told to move it
+    int32_t confinements;      ///< how often to confine or free it
 };
+/// The cursor as it stands now.
 CursorView Cursor();
 
 // ---- Keyboard and mouse ----
@@ -108,29 +116,39 @@ CursorView Cursor();
 /// Lets every key go, clears the failures and the event numbering and empties
 /// the devices still alive. Tests call it before and after each test.
 void ResetInput();
-/// Keys by keyboard scan code (extended keys with bit 7 set).
+/// Presses a key, by keyboard scan code (extended keys with bit 7 set), as
+/// the outside keyboard would.
 void PressKey(int32_t scanCode);
+/// Lets the key go.
 void ReleaseKey(int32_t scanCode);
-/// Relative motion, wheel units (kWheelUnitsPerStep a notch) and the buttons
-/// (0 left, 1 right, 2 middle), as the outside mouse would report them.
+/// Moves the mouse by this many device units, as the outside mouse would report it.
 void MoveMouse(int32_t dx, int32_t dy);
+/// Turns the wheel by this many units (platform::kWheelUnitsPerStep a notch).
 void TurnWheel(int32_t units);
+/// Presses a mouse button: 0 left, 1 right, 2 middle.
 void PressMouseButton(int32_t button);
+/// Lets a mouse button go.
 void ReleaseMouseButton(int32_t button);
-/// Game pads by a number of the test's choosing, as a backend reports them:
-/// buttons, the triggers' travel (0 to platform::kPadTriggerFull), unplugging.
+/// Presses a button of the pad `pad`, a number of the test's choosing, as a
+/// backend reports it; the pad counts as plugged in from its first report.
 void PressPadButton(int32_t pad, platform::PadButton button);
+/// Lets a pad's button go.
 void ReleasePadButton(int32_t pad, platform::PadButton button);
+/// Pulls a pad's trigger to its travel, 0 (let go) to platform::kPadTriggerFull.
 void PullPadTrigger(int32_t pad, platform::PadTrigger trigger, int32_t travel);
+/// Unplugs the pad: whatever it held is let go.
 void UnplugPad(int32_t pad);
-/// Makes the input system, the keyboard or mouse devices, or the wheel's
-/// granularity (a mouse without a wheel) fail from now on, or work again.
+/// Makes the input system's creation fail from now on, or work again.
 void FailInputSystem(bool fail);
+/// Makes the keyboard device's creation fail, or work again.
 void FailKeyboardDevice(bool fail);
+/// Makes the mouse device's creation fail, or work again.
 void FailMouseDevice(bool fail);
+/// Makes the wheel's granularity fail (a mouse without a wheel), or work again.
 void FailWheelGranularity(bool fail);
-/// Input systems and devices made and not yet released.
+/// Input systems made and not yet released.
 int32_t LiveInputSystems();
+/// Input devices made and not yet released.
 int32_t LiveInputDevices();
 
 // ---- Display ----
@@ -160,10 +178,10 @@ void TakeSurfacesAway();
 /// Pixels as shown: width x height in a format, rows of width x bytes per
 /// pixel without padding, the top row first.
 struct Picture {
-    int32_t width = 0;
-    int32_t height = 0;
-    platform::PixelFormat format{0, 0, 0, 0};
-    std::vector<uint8_t> pixels;
+    int32_t width = 0;                         ///< in pixels
+    int32_t height = 0;                        ///< in pixels
+    platform::PixelFormat format{0, 0, 0, 0};  ///< its bits a pixel and channel masks
+    std::vector<uint8_t> pixels;               ///< the rows, top first
     /// The pixel's value (little-endian, as in memory); 0 outside.
     uint32_t Pixel(int32_t x, int32_t y) const;
     /// The pixel as a colour, red + green x 256 + blue x 65536, whatever the
@@ -177,13 +195,15 @@ struct Picture {
 Picture WindowPicture(platform::WindowHandle window);
 /// Times pixels were shown in any window since the reset.
 int32_t WindowPresents();
+/// The full screen as it stands now.
 struct FullScreenView {
     platform::WindowHandle window;  ///< 0: no full screen
     int32_t width;                  ///< the size the program asked for
-    int32_t height;
-    Picture picture;   ///< the last one flipped to it, not scaled
-    int32_t presents;  ///< flips shown since the reset
+    int32_t height;                 ///< \copydoc width
+    Picture picture;                ///< the last one flipped to it, not scaled
+    int32_t presents;               ///< flips shown since the reset
 };
+/// The full screen and what was last flipped to it.
 FullScreenView FullScreen();
 
 // ---- Audio ----
@@ -199,15 +219,18 @@ constexpr int32_t kAudioRate = 44100;
 std::vector<int16_t> MixFrames(int32_t frames);
 /// Frames mixed since the reset.
 int64_t MixedFrames();
-/// Makes the audio output (so every device's creation), the creation of sound
-/// buffers or their duplication fail from now on, or work again.
+/// Makes the audio output (so every device's creation) fail from now on, or
+/// work again.
 void FailAudioOutput(bool fail);
+/// Makes the creation of sound buffers fail, or work again.
 void FailSoundBuffers(bool fail);
+/// Makes the duplication of sound buffers (extra voices) fail, or work again.
 void FailDuplicates(bool fail);
-/// Audio devices and sound buffers made and not yet released; whether the
-/// output is open.
+/// Audio devices made and not yet released.
 int32_t LiveAudioDevices();
+/// Sound buffers made and not yet released.
 int32_t LiveSoundBuffers();
+/// Whether the audio output is open.
 bool AudioOutputOpen();
 
 }  // namespace headless

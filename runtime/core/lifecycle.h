@@ -12,10 +12,14 @@
 
 #include "platform/system/system.h"  // platform::Heap
 
+/// The heap for everything general; destroyed last.
 extern platform::Heap* ProgramHeap;
+/// The heap of node lists; destroyed at the end of EndProgram.
 extern platform::Heap* ListHeap;
+/// The heap of string values; lives to the process's exit.
 extern platform::Heap* StringHeap;
 
+/// A routine run on a library's state block.
 using LibraryStateHook = void (*)(void* block);
 
 /// A zero-filled state block of `size` bytes from the ProgramHeap; `initialiser`,

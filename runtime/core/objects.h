@@ -12,6 +12,8 @@
 #include <cstdint>  // intptr_t
 #include <cstring>  // memcpy
 
+/// The object number that asks for a new object: the operation that creates
+/// it returns its number (its record's address), which names it from then on.
 constexpr intptr_t AutoNumber = -1;
 
 /// Releases whatever object holds the number; nothing when none does.
@@ -19,15 +21,16 @@ using ReleaseObjectFn = void (*)(intptr_t number);
 /// Called per live object; returning 0 stops the walk.
 using ObjectVisitor = int (*)(intptr_t number, void* record, void* user);
 
+/// A library's objects: records by number, and auto-numbered records.
 struct ObjectTable {
-    size_t recordSize;
-    intptr_t growStep;  ///< records added beyond a requested number on growth
-    intptr_t capacity;
-    void* autoObjects;  ///< node list of auto-numbered records (its head: the newest)
-    ReleaseObjectFn releaseObject;
-    intptr_t enumIndex;
-    void* enumNode;
-    unsigned char* records;
+    size_t recordSize;              ///< bytes of a record
+    intptr_t growStep;              ///< records added beyond a requested number on growth
+    intptr_t capacity;              ///< numbers 0 to capacity - 1 index `records`
+    void* autoObjects;              ///< node list of auto-numbered records (its head: the newest)
+    ReleaseObjectFn releaseObject;  ///< releases a number's object, for its replacement
+    intptr_t enumIndex;             ///< the enumeration's next index
+    void* enumNode;                 ///< the enumeration's next auto-numbered record
+    unsigned char* records;         ///< capacity records of recordSize bytes
 };
 
 /// Null when out of memory.
@@ -76,12 +79,16 @@ inline void* FindObject(ObjectTable* table, intptr_t number) {
     unsigned char* record = RecordAtIndex(table, number);
     return IsLiveRecord(record) ? record : nullptr;
 }
+/// Empties the number's record (an auto-numbered one is freed); the object's
+/// own resources are the caller's to release. Nothing for an unknown number.
 void FreeObject(ObjectTable* table, intptr_t number);
 
 /// Numbered objects in increasing order, then auto-numbered ones from the
 /// oldest. The cursor moves before a record is returned, so the caller may
 /// free that object before asking for the next.
 void ResetObjectEnumeration(ObjectTable* table);
+/// The next live record of the enumeration, its number in `*number`; null
+/// after the last.
 void* NextObject(ObjectTable* table, intptr_t* number);
 /// Visits every live object in the same order with its own cursor.
 void ForEachObject(ObjectTable* table, ObjectVisitor visitor, void* user);
@@ -90,9 +97,11 @@ void ForEachObject(ObjectTable* table, ObjectVisitor visitor, void* user);
 /// empty). A node is a zero-filled ListHeap block of `nodeSize` bytes that
 /// starts with two links; the payload follows.
 void* AddNode(void** head, size_t nodeSize);
+/// Unlinks and frees the node of this payload from the list at `head`.
 void RemoveNode(void** head, void* payload);
-/// The payload of the node after/before this one (older/newer), or null.
+/// The payload of the node after this one (older), or null.
 void* OlderNode(void* payload);
+/// The payload of the node before this one (newer), or null.
 void* NewerNode(void* payload);
 
 /// Bytes of a node taken by its two links.

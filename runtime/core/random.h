@@ -23,4 +23,6 @@ void UnseedRandom();
 /// outside 0-255 carries into its neighbours.
 uint32_t MakeColour(int32_t red, int32_t green, int32_t blue);
 
+/// Lets the thread sleep for the milliseconds given (on the headless backend
+/// the virtual clocks move on by as much instead).
 void SleepMilliseconds(uint32_t milliseconds);

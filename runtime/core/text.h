@@ -13,7 +13,10 @@
 
 #include <cstdint>
 
+/// The temporary buffer: the text that string operations write. It moves
+/// when it grows: read it through this variable again after every call.
 extern char* TempStringBuffer;
+/// Where the next text goes in the temporary buffer, as an offset.
 extern int32_t TempStringPosition;
 
 /// Capacity of the temporary buffer in bytes (the block holds 5 more).
@@ -41,11 +44,19 @@ int32_t AssignString(char** variable, const char* text);
 /// entry >= 0 is a field's byte offset; -2 starts an array group of five values
 /// (-2, element count, array offset, element size, the element's layout).
 constexpr intptr_t LayoutEnd = -1;
+/// \copydoc LayoutEnd
 constexpr intptr_t LayoutArray = -2;
 /// Frees every string field that the layout names (the fields keep their value).
 void FreeStructureStrings(void* structure, const intptr_t* layout);
 
-/// Writers following the buffer protocol.
+/// Writes the integer in decimal at `position` of the temporary buffer,
+/// leaving TempStringPosition just after it.
 void FormatInteger(int32_t value, int32_t position);
+/// Writes the running program's full file name at `position` of the
+/// temporary buffer, leaving TempStringPosition just after it.
 void GetProgramFileName(int32_t position);
+/// Writes the directory part of `path` (up to and with its last slash or
+/// backslash;
+/// nothing when it has none) at `position` of the temporary buffer, leaving
+/// TempStringPosition just after it. `path` may lie in the buffer itself.
 void GetDirectoryPart(const char* path, int32_t position);

@@ -28,6 +28,7 @@ void InitDrawingLibrary();
 /// Opens the output (null: only ends the drawing in progress). Returns its
 /// device context, or 0 when there is nothing to draw on.
 intptr_t BeginDrawing(const DrawingOutput* output);
+/// Ends the drawing in progress and gives its output back; nothing when none is.
 void EndDrawing();
 
 /// Told by a provider that ended its own access to an output (the sprite was
@@ -40,6 +41,9 @@ int32_t DrawingOutputGone(void (*stop)());
 /// The front colour: the colour of texts drawn in it, of lines and boxes, and
 /// of the fill of boxes (unless the outline bit is set, which keeps the fill).
 void SetDrawingColor(uint32_t colour);
+/// The drawing's mode: DrawingTransparent, DrawingInvert and DrawingOutline
+/// or-ed together; 0 draws texts on their background, lines and boxes in
+/// their colour, boxes filled.
 void SetDrawingMode(int32_t mode);
 
 /// Draws the text with its top-left corner at (x, y) in `colour`, its cell in

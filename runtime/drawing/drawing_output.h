@@ -23,17 +23,18 @@ constexpr int32_t OutputContext = 2;       ///< a context the provider releases
 constexpr int32_t OutputContextAlias = 5;  ///< a second number for OutputContext
 constexpr int32_t OutputDirectAccess = 7;  ///< a context or locked pixel memory
 
+/// A surface handed to the drawing library by its provider.
 struct DrawingOutput {
-    int32_t kind;
-    platform::WindowHandle window;  ///< kind 1
-    platform::DeviceContext* context;
-    void (*stop)();   ///< releases the context or the pixel lock, whichever is held
-    uint8_t* pixels;  ///< kind 7: the first pixel as seen at the last lock
-    int32_t pitch;
-    int32_t width;
-    int32_t height;
-    int32_t depth;                             ///< bits per pixel
-    int32_t pixelFormat;                       ///< the screen's pixel format code, 1 to 7
+    int32_t kind;                      ///< OutputWindowClient, OutputContext, ...
+    platform::WindowHandle window;     ///< kind 1
+    platform::DeviceContext* context;  ///< the device context while it is held
+    void (*stop)();       ///< releases the context or the pixel lock, whichever is held
+    uint8_t* pixels;      ///< kind 7: the first pixel as seen at the last lock
+    int32_t pitch;        ///< bytes from a row to the next
+    int32_t width;        ///< in pixels
+    int32_t height;       ///< in pixels
+    int32_t depth;        ///< bits per pixel
+    int32_t pixelFormat;  ///< the screen's pixel format code, 1 to 7
     platform::DeviceContext* (*getContext)();  ///< leaves pixel access; null on failure
     uint8_t* (*getPixels)();                   ///< leaves context access and locks; null on failure
 };

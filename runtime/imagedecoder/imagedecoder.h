@@ -20,6 +20,7 @@
 /// this many bytes, so callers that know the length pass it.
 inline constexpr size_t kUnknownImageLength = 10000000;
 
+/// A picture decoder: the four operations the decoder list calls.
 struct ImageDecoder {
     /// Decides whether the picture is this decoder's and, if so, reads its
     /// header and keeps the decoding state for `decode`. The picture comes from
@@ -56,8 +57,9 @@ int32_t FindImageDecoder(const uint8_t* data, size_t length);
 /// decoder accepts (the file is then closed).
 int32_t FindImageDecoder(const char* name);
 
-/// The current decoder's picture size; 0 with none.
+/// The current decoder's picture width; 0 with none.
 int32_t GetDecodedImageWidth();
+/// The current decoder's picture height; 0 with none.
 int32_t GetDecodedImageHeight();
 /// Has the current decoder decode into `buffer` (see ImageDecoder::decode),
 /// then closes the image file if one is open and forgets the current decoder.

@@ -23,9 +23,9 @@ struct BmpInfo {
     /// Pixels whose channels the masks below pick out (compression 3 or 6).
     /// Each mask is contiguous, of 8 bits at most, and none overlaps another.
     int32_t bitfields;
-    uint32_t redMask;
-    uint32_t greenMask;
-    uint32_t blueMask;
+    uint32_t redMask;    ///< the red channel's bits in a pixel
+    uint32_t greenMask;  ///< the green channel's bits
+    uint32_t blueMask;   ///< the blue channel's bits
     size_t pixelOffset;  ///< first byte of the pixel data, from the first byte of the picture
     size_t rowLength;    ///< stored row length in bytes, padding included
     /// Non-zero when the pixels are stored as plain rows: height rows of
@@ -35,7 +35,7 @@ struct BmpInfo {
     /// The 24-bit rows ExpandPaletteBitmap writes: width * 3 + (width & 3)
     /// bytes each, and a buffer of height + 1 such rows (one spare row).
     size_t expandedRowLength;
-    size_t expandedSize;
+    size_t expandedSize;  ///< bytes of that buffer
 };
 
 /// The largest width or height taken: a sprite keeps its sides in 16 bits.
@@ -61,9 +61,9 @@ int32_t ReadBmpHeader(const uint8_t* picture, size_t length, BmpInfo* info);
 /// row, whatever size it declares. Filled by StartBmpRows; its fields are the
 /// reader's own.
 struct BmpRowReader {
-    const uint8_t* picture;
-    size_t length;
-    BmpInfo info;
+    const uint8_t* picture;  ///< the picture's first byte
+    size_t length;           ///< its length in bytes
+    BmpInfo info;            ///< its header
     /// Blue, green, red of every index; black beyond the picture's table.
     uint8_t colours[256][4];
     uint32_t channelShift[3];  ///< blue, green, red: where a channel starts
@@ -72,9 +72,9 @@ struct BmpRowReader {
     /// Run-length data: where the decoding stands, and whether it has stopped
     /// (1 at the end marker, -1 where the data ends or would leave the picture).
     size_t position;
-    uint64_t x;
-    uint64_t y;
-    int32_t stopped;
+    uint64_t x;       ///< the column of the run-length decoding
+    uint64_t y;       ///< its row
+    int32_t stopped;  ///< 1 at the end marker, -1 where the data ends, else 0
 };
 
 /// Non-zero when the picture's header is usable and its rows are expanded;

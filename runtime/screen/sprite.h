@@ -23,10 +23,11 @@ struct Surface;
 struct DrawingOutput;
 struct SolidMask;
 
+/// A sprite as the screen library keeps it.
 struct SpriteRecord {
     platform::Surface* surface;  ///< first: the registry takes a zero here as an empty number
-    int16_t width;
-    int16_t height;
+    int16_t width;               ///< in pixels
+    int16_t height;              ///< in pixels
     /// A ProgramHeap block while the pixels are saved: the row length in bytes
     /// as a 32-bit value, then `height` rows of exactly that length.
     uint8_t* backup;
@@ -51,8 +52,9 @@ intptr_t CreateBlankSprite(intptr_t number, int32_t width, int32_t height);
 /// Releases the sprite's surface and its pixel backup and empties the number;
 /// nothing for a number that holds no sprite.
 void ReleaseSprite(intptr_t number);
-/// The sprite's size; 0 for a number that holds no sprite.
+/// The sprite's width in pixels; 0 for a number that holds no sprite.
 int32_t GetSpriteWidth(intptr_t number);
+/// The sprite's height in pixels; 0 for a number that holds no sprite.
 int32_t GetSpriteHeight(intptr_t number);
 /// The sprites' drawing output aimed at this sprite, for the drawing library;
 /// null while a drawing on a sprite is in progress, for an unknown number, or

@@ -21,6 +21,8 @@ constexpr int32_t kSoundExtraVoice = 2;  ///< play a new voice instead of restar
 /// The byte count of a decoded sound is cut to this.
 constexpr size_t kMaxDecodedSoundBytes = 64000000;
 
+/// A decoder of sound data other than RIFF WAV: the operations the sound
+/// library calls.
 struct SoundDecoder {
     /// Non-zero when the decoder accepts the data and is ready to decode it.
     /// The sound library passes no file and no name, the data and its length
@@ -29,7 +31,7 @@ struct SoundDecoder {
     /// Writes signed 16-bit samples, channels interleaved, at most `byteCount`
     /// bytes. Flags is 0.
     int32_t (*decode)(uint8_t* buffer, size_t byteCount, int32_t flags);
-    int32_t (*getChannels)();
+    int32_t (*getChannels)();     ///< channels of the accepted sound
     int32_t (*getSampleCount)();  ///< samples per channel
     int32_t (*getFrequency)();    ///< samples per second
 };
@@ -47,8 +49,9 @@ void StopSoundSystem();
 /// number before stays as it was; otherwise the new number for AutoNumber, or
 /// a non-zero handle.
 intptr_t CreateSound(intptr_t number, const void* data, size_t length);
-/// CreateSound with a length that is not known, or with the data's true length.
+/// CreateSound with a length that is not known.
 intptr_t CreateSoundFromMemory(intptr_t number, const void* data);
+/// CreateSound with the data's true length.
 intptr_t CreateSoundFromMemory(intptr_t number, const void* data, size_t length);
 
 /// Appends a decoder for data that is not RIFF; 0 for none or when the list
@@ -63,6 +66,7 @@ int32_t FindSoundDecoder(const void* data, size_t length);
 /// (non-zero when it was added); kSoundLoop loops either. 0 for a number that
 /// names no sound.
 int32_t StartSound(intptr_t number, int32_t flags);
+/// StartSound with flags 0: the sound from its first sample, once.
 int32_t StartSoundOnce(intptr_t number);
 /// Releases the sound's voices, its buffer and its number; nothing for a
 /// number that names no sound.

@@ -12,24 +12,26 @@
 
 /// The fields of a PCM format body that the sound library hands on.
 struct WavFormat {
-    uint16_t formatTag;
-    uint16_t channels;
-    uint32_t samplesPerSecond;
-    uint32_t averageBytesPerSecond;
-    uint16_t blockAlign;
-    uint16_t bitsPerSample;
+    uint16_t formatTag;              ///< 1: PCM
+    uint16_t channels;               ///< 1 mono, 2 stereo
+    uint32_t samplesPerSecond;       ///< frames a second
+    uint32_t averageBytesPerSecond;  ///< as the file says
+    uint16_t blockAlign;             ///< bytes a frame
+    uint16_t bitsPerSample;          ///< 8 or 16
 };
 
+/// A WAV read in place.
 struct WavData {
-    WavFormat format;
+    WavFormat format;        ///< the format body's fields
     const uint8_t* samples;  ///< the "data" chunk's body, inside the caller's bytes
     uint32_t byteCount;      ///< its size field
 };
 
+/// What ReadWav made of the data.
 enum class WavResult {
     NotRiff,  ///< does not start with "RIFF": for the sound decoders
     Refused,  ///< RIFF data that cannot be read as a sound
-    Read,
+    Read,     ///< read: the WavData is filled
 };
 
 /// The smallest format body: the PCM fields without the extension size.
