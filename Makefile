@@ -29,9 +29,11 @@ deps-run:
 deps-test:
 	tools/install-deps.sh test
 
+# The reference is built too, its warnings errors.
 build:
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DRH_WERROR=ON
 	cmake --build build -j$(JOBS)
+	cmake --build build --target docs
 
 unit: build
 	cd build && ctest --output-on-failure -j$(JOBS)
@@ -48,6 +50,12 @@ install-dev: deps-run
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 	cmake --build build -j$(JOBS) --target $(LIBRARY_TARGETS)
 	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)" --component dev
+
+# The runtime's reference, from its public headers: build/docs/html/index.html.
+docs:
+	tools/install-deps.sh docs
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+	cmake --build build --target docs
 
 # The .debs land in build/: the game's and the runtime's development package.
 package: deps-run
