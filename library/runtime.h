@@ -7,6 +7,7 @@
 /// "Using the runtime" page of the reference for a first program.
 #pragma once
 
+#include "library/version.h"                    // ROCKHAIL_VERSION
 #include "runtime/core/date.h"                  // dates and their text
 #include "runtime/core/lifecycle.h"             // StartProgram, EndProgram, the heaps
 #include "runtime/core/list.h"                  // linked lists

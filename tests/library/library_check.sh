@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The runtime as a user gets it: installed (component dev) into a scratch
 # prefix; every installed header compiles on its own, and none is internal;
-# the CMake package's version rule; examples/catcher built from that prefix
+# the CMake package's version rule, one version in the package, pkg-config
+# and the header; examples/catcher built from that prefix
 # alone, once through find_package and once through pkg-config, its headless
 # test run from both builds; and the game run under Xvfb, in a window (the
 # arrow key moves the cup) and full screen, each ended by Escape.
@@ -57,7 +58,13 @@ echo "find_package: built, its headless test passed"
 
 # --- The example, through pkg-config ---------------------------------------------
 export PKG_CONFIG_PATH=$(dirname "$(find "$prefix" -name rockhail-runtime.pc)")
-[ "$(pkg-config --modversion rockhail-runtime)" = 1.0.0 ] || e2e_fail "pkg-config's version"
+# One version: the package's, pkg-config's and the header's.
+printf '#include <rockhail/runtime.h>\n#include <cstdio>\nint main() { std::puts(ROCKHAIL_VERSION); }\n' |
+    c++ -std=c++17 -I"$prefix/include" -x c++ - -o "$work/version" || e2e_fail "ROCKHAIL_VERSION"
+[ "$(pkg-config --modversion rockhail-runtime)" = "$("$work/version")" ] &&
+    [ "$("$work/version")" = "$(sed -n 's/^set(PACKAGE_VERSION "\([0-9.]*\)")$/\1/p' \
+        "$(find "$prefix" -name RockhailConfigVersion.cmake)")" ] ||
+    e2e_fail "the versions differ: pkg-config $(pkg-config --modversion rockhail-runtime), header $("$work/version")"
 mkdir -p "$work/pc" && cp "$example"/*.cpp "$example"/*.h "$example"/Makefile "$work/pc/"
 make -C "$work/pc" CXXFLAGS="$flags" all check >"$work/pc.log" 2>&1 ||
     e2e_fail "the example did not build or pass through pkg-config: $(cat "$work/pc.log")"
