@@ -5,7 +5,8 @@
 # and the header; examples/catcher built from that prefix
 # alone, once through find_package and once through pkg-config, its headless
 # test run from both builds; and the game run under Xvfb, in a window (the
-# arrow key moves the cup) and full screen, each ended by Escape.
+# score moves on by itself, the arrow key moves the cup) and full screen, each
+# ended by Escape.
 # Usage: library_check.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -85,6 +86,12 @@ window=$(e2e_wait_window Catcher)
 read -r _ _ width height < <(e2e_geometry "$window")
 [ "$width $height" = "320 240" ] || e2e_fail "the window's inside is ${width}x$height"
 e2e_wait_pixel "$window" $cup_x $cup_y $yellow
+# The game goes on by itself: within a few seconds the first gem is caught or
+# missed, and the score's text changes.
+score() { import -window "$window" -crop 220x16+0+0 rgb:- 2>/dev/null | md5sum; }
+first_score=$(score)
+score_changed() { [ "$(score)" != "$first_score" ]; }
+e2e_wait_for "$E2E_TIMEOUT" score_changed || e2e_fail "the score did not change"
 timeout "$E2E_TIMEOUT" xdotool windowfocus --sync "$window" || e2e_fail "cannot focus the window"
 xdotool keydown Right
 sleep 0.3
@@ -94,7 +101,7 @@ e2e_wait_for "$E2E_TIMEOUT" moved || e2e_fail "the cup did not move with the arr
 e2e_screenshot "$window" "$work/windowed.png"
 xdotool key Escape
 e2e_wait_exit $pid || e2e_fail "the windowed game ended with $?"
-echo "windowed: the cup shown and moved by the arrow key; Escape ended it with 0"
+echo "windowed: the cup shown, the score moving on, the cup moved by the arrow key; Escape ended it with 0"
 
 "$work/pc/catcher" --fullscreen >"$work/full.out" 2>&1 &
 pid=$!
