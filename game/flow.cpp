@@ -22,8 +22,7 @@ namespace {
 constexpr uint32_t kYesNo = 4;
 constexpr int32_t kAnswerYes = 6;
 constexpr int32_t kAnswerNo = 7;
-// A caption with a system menu, centred on the desktop.
-constexpr uint32_t kGameWindowFlags = 0xC80001;
+constexpr uint32_t kGameWindowFlags = WindowTitled | WindowCentred;
 constexpr int32_t kRoundSeconds = 120;
 constexpr int32_t kRocks = 35;
 constexpr int32_t kStartCooldown = 30;

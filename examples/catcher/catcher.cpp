@@ -98,8 +98,8 @@ bool Fail(const char* what) {
 
 bool OpenDisplay(bool fullScreen) {
     if (fullScreen) return OpenScreen(kCatcherWidth, kCatcherHeight, 32, "Catcher") != 0;
-    uint32_t flags = platform::WS_CAPTION | platform::WS_SYSMENU | WindowCentred;
-    return OpenWindow(kCatcherWindow, 0, 0, kCatcherWidth, kCatcherHeight, "Catcher", flags) &&
+    return OpenWindow(kCatcherWindow, 0, 0, kCatcherWidth, kCatcherHeight, "Catcher",
+                      WindowTitled | WindowCentred) &&
            OpenWindowedScreen(WindowHandleOf(kCatcherWindow), 0, 0, kCatcherWidth, kCatcherHeight,
                               0, 0, 0);
 }

@@ -25,6 +25,9 @@ constexpr uint32_t WindowCentredOnParent = 0x00000002;
 constexpr uint32_t WindowInvisible = 0x10000000;
 constexpr uint32_t WindowMaximised = 0x01000000;
 ///@}
+/// The style of a window with a caption and a system menu (its close
+/// button): platform::WS_CAPTION | platform::WS_SYSMENU.
+constexpr uint32_t WindowTitled = 0x00C80000;
 /// A position that lets the system choose, when no centring bit is set.
 constexpr int32_t DefaultWindowPosition = -65535;
 
