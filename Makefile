@@ -7,14 +7,16 @@
 #               ThreadSanitizer, then the web page in a headless chromium
 # and for a system-wide game:
 #   make install [PREFIX=/usr/local] [DESTDIR=...]   installs the game
-#   make package                                      makes the Debian package
+#   make install-dev [PREFIX=...] [DESTDIR=...]      installs the runtime as a library
+#   make package                                      makes the Debian packages
+#   make docs                                         the runtime's reference (build/docs/)
 # and for a browser:
 #   make web        builds the game as a web page in build-web/
 #   make serve-web  serves that page on 127.0.0.1 (WEB_PORT, 8000 by default)
 JOBS := $(shell nproc)
 
 .PHONY: run test deps-run deps-test build build-asan unit unit-asan build-tsan unit-tsan fuzz \
-	install package web web-page serve-web unit-web deps-web
+	install install-dev package docs web web-page serve-web unit-web deps-web
 PREFIX ?= /usr/local
 
 run: deps-run
@@ -30,9 +32,11 @@ deps-run:
 deps-test:
 	tools/install-deps.sh test
 
+# The reference is built too, its warnings errors.
 build:
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DRH_WERROR=ON
 	cmake --build build -j$(JOBS)
+	cmake --build build --target docs
 
 unit: build
 	cd build && ctest --output-on-failure -j$(JOBS)
@@ -40,12 +44,26 @@ unit: build
 install: deps-run
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 	cmake --build build -j$(JOBS) --target rockhail rockhail_data
-	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
+	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)" --component game
 
-# The .deb lands in build/.
+# The runtime for programs of one's own: headers, libraries, CMake package,
+# pkg-config files.
+LIBRARY_TARGETS := rockhail_runtime_sdl rockhail_runtime_headless rockhail_public_headers rockhail_data
+install-dev: deps-run
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+	cmake --build build -j$(JOBS) --target $(LIBRARY_TARGETS)
+	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)" --component dev
+
+# The runtime's reference, from its public headers: build/docs/html/index.html.
+docs:
+	tools/install-deps.sh docs
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+	cmake --build build --target docs
+
+# The .debs land in build/: the game's and the runtime's development package.
 package: deps-run
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
-	cmake --build build -j$(JOBS) --target rockhail rockhail_data
+	cmake --build build -j$(JOBS) --target rockhail $(LIBRARY_TARGETS)
 	cd build && cpack -G DEB
 
 # CMake starts a build directory afresh, without the options given, when it

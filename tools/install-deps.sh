@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the build needs and that are missing.
-# Usage: tools/install-deps.sh run|test|fuzz|web   (test also brings the test
-# tools and what the web build needs, fuzz clang and libFuzzer for the fuzz
-# targets, web the browser build and its test)
+# Usage: tools/install-deps.sh run|test|fuzz|docs|web   (test also brings the
+# test tools, Doxygen and what the web build needs, fuzz clang and libFuzzer
+# for the fuzz targets, docs Doxygen, web the browser build and its test)
 #
 # The program: the compiler and build tools, SDL2 (windows, events, sound;
 # its own dependencies bring the X11 and Wayland client libraries), libpng
@@ -12,7 +12,8 @@
 # xwininfo and xdpyinfo (x11-utils), xdotool for keys and clicks, and
 # ImageMagick's import, convert, identify and compare for the screenshots.
 # The X core fonts (xfonts-base) are not needed: the program draws its own
-# message boxes with its built-in font.
+# message boxes with its built-in font. Doxygen makes the runtime's reference
+# (make docs), which the tests build with its warnings as errors.
 #
 # The web build: Debian's emscripten (the compiler, with its system libraries
 # prebuilt), the source packages of SDL2, libpng and zlib that
@@ -31,6 +32,10 @@ if [ "$mode" = test ]; then
         xvfb libx11-dev x11-utils xdotool imagemagick)
     # The package's checks.
     packages+=(desktop-file-utils appstream lintian man-db)
+    packages+=(doxygen)
+fi
+if [ "$mode" = docs ]; then
+    packages+=(doxygen)
 fi
 if [ "$mode" = fuzz ]; then
     packages+=(clang libclang-rt-dev)
