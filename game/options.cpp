@@ -2,6 +2,8 @@
 
 #include <getopt.h>  // getopt_long
 
+#include <cstdlib>  // std::strtol
+
 #ifndef RH_VERSION
 #define RH_VERSION "unknown"
 #endif
@@ -12,10 +14,12 @@ constexpr int kExitUsage = 2;
 
 // Short options exist only for the two that take no thought: -h and -V.
 constexpr char kShortOptions[] = "+hV";
-enum : int { kFullScreen = 256, kWindowed };
+enum : int { kFullScreen = 256, kWindowed, kScale };
+constexpr long kMaxScale = 8;
 const option kLongOptions[] = {
     {"fullscreen", no_argument, nullptr, kFullScreen},
     {"windowed", no_argument, nullptr, kWindowed},
+    {"scale", required_argument, nullptr, kScale},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
@@ -28,6 +32,8 @@ constexpr char kUsage[] =
     "\n"
     "      --fullscreen   start full screen without asking\n"
     "      --windowed     start in a window without asking\n"
+    "      --scale=N      show the window N times as large (1 to 8); without it\n"
+    "                     a high-density display shows it twice as large\n"
     "  -h, --help         show this help and the controls, then exit\n"
     "  -V, --version      show the version, then exit\n";
 
@@ -61,6 +67,15 @@ int BadOption(FILE* err, const char* program, char** argv) {
     return BadUsage(err, program, "unknown option", shortOption);
 }
 
+// A whole number from 1 to kMaxScale in plain digits; 0 for anything else.
+int ScaleOf(const char* text) {
+    if (text[0] < '0' || text[0] > '9') return 0;
+    char* end = nullptr;
+    long scale = std::strtol(text, &end, 10);
+    if (*end != 0 || scale < 1 || scale > kMaxScale) return 0;
+    return static_cast<int>(scale);
+}
+
 }  // namespace
 
 int ParseCommandLine(int argc, char** argv, Options* options, FILE* out, FILE* err) {
@@ -78,6 +93,12 @@ int ParseCommandLine(int argc, char** argv, Options* options, FILE* out, FILE* e
                 break;
             case kWindowed:
                 options->display = DisplayChoice::Windowed;
+                break;
+            case kScale:
+                options->scale = ScaleOf(optarg);
+                if (options->scale == 0) {
+                    return BadUsage(err, program, "the scale must be 1 to 8, not", optarg);
+                }
                 break;
             case 'h':
                 std::fputs(kUsage, out);

@@ -49,6 +49,11 @@ intptr_t OpenWindow(intptr_t number, int32_t x, int32_t y, int32_t width, int32_
                     const char* title);
 void RemoveWindow(intptr_t number);
 platform::WindowHandle WindowHandleOf(intptr_t number);
+// How large fixed-size windows opened from now on show on the desktop: each
+// pixel as scale x scale (1 to 8), or 0 for the desktop's choice (twice on a
+// high-density display). Their client areas keep the size they were opened
+// with. 0 for a scale out of range, which changes nothing.
+int32_t SetWindowScale(int32_t scale);
 
 // Events: 0 when none came within the time-out (0: do not wait, -1: wait
 // without limit).
