@@ -70,6 +70,16 @@ Rect PictureRectToView(const View& view, const Rect& rect) {
                 EdgeToView(rect.bottom, place.y, place.height, view.height)};
 }
 
+int32_t ScaleForDensity(float horizontalDpi, float verticalDpi, int32_t usableWidth,
+                        int32_t usableHeight, int32_t width, int32_t height) {
+    // A 4K display of 27 inches (163 dots an inch) stays at one; a laptop's
+    // of 14 (at least 200) does not.
+    constexpr float kHighDpi = 1.75f * 96.0f;
+    if (horizontalDpi < kHighDpi || verticalDpi < kHighDpi) return 1;
+    if (int64_t{width} * 2 > usableWidth || int64_t{height} * 2 > usableHeight) return 1;
+    return 2;
+}
+
 Point ScaleMotion(MotionScaler* scaler, const View& view, int32_t dx, int32_t dy) {
     return Point{ScaleAxis(&scaler->remainderX, dx, view.place.width, view.width),
                  ScaleAxis(&scaler->remainderY, dy, view.place.height, view.height)};

@@ -41,6 +41,13 @@ Point PictureToView(const View& view, Point point);
 // A rectangle of the picture as the view shows it: its edges scaled.
 Rect PictureRectToView(const View& view, const Rect& rect);
 
+// The scale that shows a width x height client area at the size it has on a
+// standard display (96 dots an inch): 2 on a display of twice that density
+// (from 168 on) where the doubled area fits the usable desktop, else 1. A
+// density of 0 (unknown) is standard.
+int32_t ScaleForDensity(float horizontalDpi, float verticalDpi, int32_t usableWidth,
+                        int32_t usableHeight, int32_t width, int32_t height);
+
 // Motion of the view in motion of the picture, with what is left of a pixel
 // kept in `remainder` for the next call, so that slow motion adds up.
 struct MotionScaler {

@@ -98,15 +98,9 @@ bool ScalesPicture(uint32_t style) {
     return IsDecorated(style) && (style & WS_THICKFRAME) == 0;
 }
 
-// The standard display density, and what counts as twice it: a 4K display of
-// 27 inches (163 dots an inch) stays at one, a laptop's of 14 (at least 200)
-// does not.
-constexpr float kStandardDpi = 96.0f;
-constexpr float kHighDpi = 1.75f * kStandardDpi;
-
 // The scale a window shown at this desktop point opens at: the program's, or
-// 2 on a high-density display where twice the size fits. Under Wayland the
-// compositor already scales SDL's windows by the desktop's own factor.
+// the display's density's. Under Wayland the compositor already scales
+// SDL's windows by the desktop's own factor.
 int ChosenScale(int x, int y, int width, int height) {
     int32_t asked = GetWindowScale();
     if (asked > 0) return asked;
@@ -116,14 +110,12 @@ int ChosenScale(int x, int y, int width, int height) {
     int display = SDL_GetPointDisplayIndex(&point);
     if (display < 0) display = 0;
     float horizontal = 0, vertical = 0;
-    if (SDL_GetDisplayDPI(display, nullptr, &horizontal, &vertical) != 0) return 1;
-    if (horizontal < kHighDpi || vertical < kHighDpi) return 1;
     SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(display, &usable) == 0 &&
-        (2 * width > usable.w || 2 * height > usable.h)) {
+    if (SDL_GetDisplayDPI(display, nullptr, &horizontal, &vertical) != 0 ||
+        SDL_GetDisplayUsableBounds(display, &usable) != 0) {
         return 1;
     }
-    return 2;
+    return ScaleForDensity(horizontal, vertical, usable.w, usable.h, width, height);
 }
 
 // The SDL window's size of a client area.

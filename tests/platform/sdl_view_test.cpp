@@ -78,6 +78,31 @@ TEST(SdlView, PointsOfTheViewLandOnTheNearestPixel) {
               (std::vector<int32_t>{60, 0, 1340, 800}));
 }
 
+TEST(SdlView, AHighDensityDisplayShowsTwiceWhereThatFits) {
+    struct Case {
+        float horizontal, vertical;
+        int32_t usableWidth, usableHeight;
+        int32_t scale;
+    };
+    const Case cases[] = {
+        {0, 0, 3840, 2160, 1},      // unknown
+        {96, 96, 1920, 1080, 1},    // standard
+        {163, 163, 3840, 2160, 1},  // a large 4K display
+        {192, 192, 3840, 2160, 2},  // twice the density
+        {220, 220, 2880, 1800, 2},  // a laptop
+        {192, 96, 3840, 2160, 1},   // twice one way only
+        {192, 192, 1279, 2000, 1},  // the doubled window would not fit
+        {192, 192, 1280, 800, 2},   // it just does
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(
+            ScaleForDensity(c.horizontal, c.vertical, c.usableWidth, c.usableHeight, 640, 400),
+            c.scale)
+            << c.horizontal << " x " << c.vertical << " dpi, " << c.usableWidth << "x"
+            << c.usableHeight;
+    }
+}
+
 TEST(SdlView, MotionIsScaledAndItsRestKept) {
     View twice{640, 400, ViewPlace{0, 0, 1280, 800}};
     MotionScaler scaler;
