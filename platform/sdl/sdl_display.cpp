@@ -418,10 +418,6 @@ void AttachPresenter(WindowHandle window, SDL_Window* sdl) {
     DetachPresenter(window);
     // Crisp pixels when the picture is scaled.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    // A window surface is the window's own shared memory, never a texture
-    // that SDL would draw through OpenGL again: without this, SDL asks for a
-    // software OpenGL for it even where the software renderer was named.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // A hardware renderer was asked for vsync, which SDL keeps by the clock
     // where the driver cannot; the window surface shows at once.
     SDL_Renderer* renderer = CreateRenderer(sdl);

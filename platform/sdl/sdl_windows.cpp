@@ -261,6 +261,19 @@ bool ShowsNothing(const char* driver) {
     return false;
 }
 
+// Whether the video driver's windows have pixels of their own that SDL's
+// window surface can be: X11's shared memory has. A Wayland window only
+// shows what a renderer commits to it, so its window surface must be a
+// renderer's texture.
+bool HasOwnFramebuffer() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) return true;
+    for (const char* without : {"wayland", "kmsdrm"}) {
+        if (SDL_strcasecmp(driver, without) == 0) return false;
+    }
+    return true;
+}
+
 // Starts video on the first real display that opens, or on the driver that
 // the user named to SDL (the tests name its dummy one). Without one, says so
 // on stderr, once, with SDL's reasons.
@@ -299,6 +312,11 @@ bool StartVideo() {
             state.video = VideoState::Started;
             // Key messages are complete on their own; no text input or IME.
             SDL_StopTextInput();
+            // A window surface is the window's own memory where it has any,
+            // never a texture that SDL would draw through OpenGL again:
+            // otherwise SDL asks for a software OpenGL even where the software
+            // renderer was named. SDL reads this once, at the first surface.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, HasOwnFramebuffer() ? "0" : "1");
             ApplyCursorVisibility();
             ApplyCursorShape();
             StartPads();
