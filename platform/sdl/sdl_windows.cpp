@@ -369,7 +369,11 @@ Point ClientOrigin(WindowHandle window) {
 
 bool ScaledView(WindowHandle window, View* view) {
     Mirror* mirror = FindMirror(window);
-    if (mirror == nullptr || mirror->scale == 0) return false;
+    // One to one, such a window shows as any other.
+    if (mirror == nullptr || mirror->scale == 0 ||
+        (mirror->viewWidth == mirror->width && mirror->viewHeight == mirror->height)) {
+        return false;
+    }
     *view = ViewOfMirror(*mirror);
     return true;
 }
