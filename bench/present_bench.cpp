@@ -8,6 +8,9 @@
 //   each frame, copied by SDL's software renderer, whose window framebuffer
 //   is unaccelerated.
 // - Present/SdlWindowSurface: a bare SDL2 loop on the window surface.
+// The runtime and the bare renderer also show the picture at twice its size
+// (argument scale 2): the runtime's window opened at scale 2, and the bare
+// renderer's 640 x 400 texture copied into a 1280 x 800 window.
 // - Present/XShm: a bare Xlib loop putting the picture through shared
 //   memory, synchronised with the server each frame as SDL does.
 //
@@ -71,14 +74,28 @@ class Pacer {
     timespec next_{};
 };
 
-void RuntimePresent(benchmark::State& state) {
-    static bool open = [] {
+// The runtime's windowed screen in a window of its own for each scale (its
+// number), opened at the first use.
+bool OpenRuntimeScreen(int scale) {
+    static bool started = [] {
         StartProgram();
-        return InitScreenLibrary() != 0 && OpenKeyboard() != 0 && OpenMouse() != 0 &&
-               OpenWindow(0, 0, 0, kWidth, kHeight, "Present Bench", kGameWindowFlags) != 0 &&
-               OpenWindowedScreen(WindowHandleOf(0), 0, 0, kWidth, kHeight, 0, 0, 0) != 0;
+        return InitScreenLibrary() != 0 && OpenKeyboard() != 0 && OpenMouse() != 0;
     }();
-    if (!open) {
+    static int shown = 0;
+    if (!started) return false;
+    if (shown == scale) return true;
+    SetWindowScale(scale);
+    if (OpenWindow(scale, 0, 0, kWidth, kHeight, "Present Bench", kGameWindowFlags) == 0 ||
+        OpenWindowedScreen(WindowHandleOf(scale), 0, 0, kWidth, kHeight, 0, 0, 0) == 0) {
+        return false;
+    }
+    if (shown != 0) RemoveWindow(shown);
+    shown = scale;
+    return true;
+}
+
+void RuntimePresent(benchmark::State& state) {
+    if (!OpenRuntimeScreen(static_cast<int>(state.range(1)))) {
         state.SkipWithError("no windowed screen");
         return;
     }
@@ -103,7 +120,9 @@ void SdlRenderer(benchmark::State& state) {
         state.SkipWithError(SDL_GetError());
         return;
     }
-    SDL_Window* window = SDL_CreateWindow("Bare SDL renderer", 0, 0, kWidth, kHeight, 0);
+    int scale = static_cast<int>(state.range(1));
+    SDL_Window* window =
+        SDL_CreateWindow("Bare SDL renderer", 0, 0, kWidth * scale, kHeight * scale, 0);
     SDL_Renderer* renderer =
         window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
     SDL_Texture* texture = renderer
@@ -185,8 +204,17 @@ void Frames(benchmark::internal::Benchmark* benchmark) {
         ->MinTime(3.0);
 }
 
-BENCHMARK(RuntimePresent)->Name("Present/Runtime")->Apply(Frames);
-BENCHMARK(SdlRenderer)->Name("Present/SdlRenderer")->Apply(Frames);
+void ScaledFrames(benchmark::internal::Benchmark* benchmark) {
+    benchmark->ArgNames({"paced", "scale"})
+        ->ArgsProduct({{1, 0}, {1, 2}})
+        ->UseRealTime()
+        ->MeasureProcessCPUTime()
+        ->Unit(benchmark::kMicrosecond)
+        ->MinTime(3.0);
+}
+
+BENCHMARK(RuntimePresent)->Name("Present/Runtime")->Apply(ScaledFrames);
+BENCHMARK(SdlRenderer)->Name("Present/SdlRenderer")->Apply(ScaledFrames);
 BENCHMARK(SdlWindowSurface)->Name("Present/SdlWindowSurface")->Apply(Frames);
 BENCHMARK(XShm)->Name("Present/XShm")->Apply(Frames);
 
