@@ -10,6 +10,10 @@
 // - Present/SdlWindowSurface: a bare SDL2 loop on the window surface.
 // - Present/XShm: a bare Xlib loop putting the picture through shared
 //   memory, synchronised with the server each frame as SDL does.
+// - FullScreen/Runtime: the runtime's full screen in the same frame, the
+//   picture scaled to the desktop (1280 x 1024 under present_bench.sh) with
+//   its aspect kept; FullScreen/SdlRenderer: a bare SDL2 renderer loop
+//   scaling the same picture the same way.
 //
 // Each iteration is one frame. Paced (argument 1) the bare loops sleep to an
 // absolute deadline every 1/61 s, so the CPU column is the processor time a
@@ -37,7 +41,8 @@ namespace {
 
 constexpr int kWidth = 640, kHeight = 400;
 constexpr int64_t kPeriodNanoseconds = 1000000000 / 61;
-constexpr uint32_t kGameWindowFlags = 0xC80001;  // caption, system menu, centred
+constexpr int64_t kRefreshNanoseconds = 1000000000 / 60;  // Xvfb's display
+constexpr uint32_t kGameWindowFlags = 0xC80001;           // caption, system menu, centred
 
 // The next frame's colour: each frame a different picture.
 uint32_t Colour(int64_t frame) {
@@ -54,10 +59,13 @@ void Fill(void* pixels, int pitch, uint32_t colour) {
 // Sleeps to absolute deadlines one period apart.
 class Pacer {
   public:
-    explicit Pacer(bool paced) : paced_(paced) { clock_gettime(CLOCK_MONOTONIC, &next_); }
+    explicit Pacer(bool paced, int64_t period = kPeriodNanoseconds)
+        : paced_(paced), period_(period) {
+        clock_gettime(CLOCK_MONOTONIC, &next_);
+    }
     void Wait() {
         if (!paced_) return;
-        next_.tv_nsec += kPeriodNanoseconds;
+        next_.tv_nsec += period_;
         if (next_.tv_nsec >= 1000000000) {
             next_.tv_nsec -= 1000000000;
             ++next_.tv_sec;
@@ -68,21 +76,36 @@ class Pacer {
 
   private:
     bool paced_;
+    int64_t period_;
     timespec next_{};
 };
 
-void RuntimePresent(benchmark::State& state) {
-    static bool open = [] {
+// The runtime's libraries started once; then the screen the case asks for,
+// opened anew when the one open is the other kind.
+enum class Screen { None, Windowed, Full };
+
+bool OpenRuntimeScreen(Screen wanted) {
+    static bool started = [] {
         StartProgram();
-        return InitScreenLibrary() != 0 && OpenKeyboard() != 0 && OpenMouse() != 0 &&
-               OpenWindow(0, 0, 0, kWidth, kHeight, "Present Bench", kGameWindowFlags) != 0 &&
-               OpenWindowedScreen(WindowHandleOf(0), 0, 0, kWidth, kHeight, 0, 0, 0) != 0;
+        return InitScreenLibrary() != 0 && OpenKeyboard() != 0 && OpenMouse() != 0;
     }();
-    if (!open) {
-        state.SkipWithError("no windowed screen");
-        return;
-    }
-    SetFrameLimit(state.range(0) != 0 ? 60 : 0);
+    static Screen open = Screen::None;
+    if (!started) return false;
+    if (open == wanted) return true;
+    CloseCurrentScreen();
+    open = Screen::None;
+    bool opened =
+        wanted == Screen::Full
+            ? OpenScreen(kWidth, kHeight, 32, "Present Bench") != 0
+            : (WindowHandleOf(0) != 0 ||
+               OpenWindow(0, 0, 0, kWidth, kHeight, "Present Bench", kGameWindowFlags) != 0) &&
+                  OpenWindowedScreen(WindowHandleOf(0), 0, 0, kWidth, kHeight, 0, 0, 0) != 0;
+    if (opened) open = wanted;
+    return opened;
+}
+
+// The game's frame around the present: both event polls and the clear.
+void RuntimeFrames(benchmark::State& state) {
     int64_t frame = 0;
     for (auto _ : state) {
         PollWindowEvent();
@@ -90,7 +113,26 @@ void RuntimePresent(benchmark::State& state) {
         FillScreen(Colour(++frame));
         PollWindowEvent();
     }
+}
+
+void RuntimePresent(benchmark::State& state) {
+    if (!OpenRuntimeScreen(Screen::Windowed)) {
+        state.SkipWithError("no windowed screen");
+        return;
+    }
+    SetFrameLimit(state.range(0) != 0 ? 60 : 0);
+    RuntimeFrames(state);
     SetFrameLimit(60);
+}
+
+// The full screen: the picture scaled to the desktop with its aspect kept,
+// each one shown for its share of the display's refreshes.
+void RuntimeFullScreen(benchmark::State& state) {
+    if (!OpenRuntimeScreen(Screen::Full)) {
+        state.SkipWithError("no full screen");
+        return;
+    }
+    RuntimeFrames(state);
 }
 
 bool StartSdlVideo() {
@@ -156,6 +198,47 @@ void SdlWindowSurface(benchmark::State& state) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+// A bare SDL2 loop showing the same picture full screen as the runtime does:
+// a desktop-size borderless window, the 640 x 400 texture scaled by the
+// renderer (the one SDL picks, software without a GPU) with its aspect kept
+// by the logical size, paced to the display's refreshes as the runtime is
+// (60 Hz under Xvfb).
+void SdlRendererFullScreen(benchmark::State& state) {
+    if (!StartSdlVideo()) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    SDL_Window* window = SDL_CreateWindow("Bare SDL renderer, full screen", 0, 0, kWidth, kHeight,
+                                          SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+    SDL_Texture* texture = renderer
+                               ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                   SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight)
+                               : nullptr;
+    if (texture == nullptr || SDL_RenderSetLogicalSize(renderer, kWidth, kHeight) != 0) {
+        state.SkipWithError(SDL_GetError());
+    } else {
+        Pacer pacer(true, kRefreshNanoseconds);
+        int64_t frame = 0;
+        for (auto _ : state) {
+            SDL_PumpEvents();
+            void* pixels = nullptr;
+            int pitch = 0;
+            SDL_LockTexture(texture, nullptr, &pixels, &pitch);
+            Fill(pixels, pitch, Colour(++frame));
+            SDL_UnlockTexture(texture);
+            pacer.Wait();
+            SDL_RenderClear(renderer);
+            SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+            SDL_RenderPresent(renderer);
+        }
+    }
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 void XShm(benchmark::State& state) {
     XShmWindow* window = OpenXShmWindow(kWidth, kHeight);
     if (window == nullptr) {
@@ -189,6 +272,15 @@ BENCHMARK(RuntimePresent)->Name("Present/Runtime")->Apply(Frames);
 BENCHMARK(SdlRenderer)->Name("Present/SdlRenderer")->Apply(Frames);
 BENCHMARK(SdlWindowSurface)->Name("Present/SdlWindowSurface")->Apply(Frames);
 BENCHMARK(XShm)->Name("Present/XShm")->Apply(Frames);
+
+// Full screen, paced only: the runtime's full screen always waits for the
+// display.
+void FullScreenFrames(benchmark::internal::Benchmark* benchmark) {
+    benchmark->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+}
+
+BENCHMARK(RuntimeFullScreen)->Name("FullScreen/Runtime")->Apply(FullScreenFrames);
+BENCHMARK(SdlRendererFullScreen)->Name("FullScreen/SdlRenderer")->Apply(FullScreenFrames);
 
 }  // namespace
 
