@@ -77,7 +77,7 @@ unit-tsan: build-tsan
 # libFuzzer's memory limits; e.g. make fuzz FUZZERS=sprite_fuzz FUZZ_SECONDS=600
 FUZZERS := bmp_fuzz png_fuzz wav_fuzz sprite_fuzz
 FUZZ_SECONDS := 60
-FUZZ_LIMITS := -rss_limit_mb=2048 -malloc_limit_mb=1024
+FUZZ_LIMITS := -rss_limit_mb=2048 -malloc_limit_mb=64
 
 fuzz:
 	tools/install-deps.sh fuzz

@@ -1,19 +1,20 @@
 // The BMP reader: the header checked against the bytes, the plain rows it
-// promises read in full as the sprite loader reads them, and the expansion of
-// 1, 4 and 8-bit pictures, and of 16 and 32-bit ones with channel masks, into
-// a zeroed buffer of exactly the size the header asks for, as the loader
-// takes it from the program heap. As in the loader, a picture is expanded
-// only when the sprite store would make its surface (at 32 bits, the most
-// bytes a pixel): beyond that the loader refuses the picture before it
-// expands anything.
+// promises read in full as the sprite loader reads them, and the pictures
+// that are expanded (1, 4 and 8 bits, and 16 and 32 bits with channel masks)
+// read a row at a time into a buffer of exactly one row, as the loader reads
+// them, then expanded whole into a zeroed buffer of the size the header asks
+// for, which must hold the same rows. As in the loader, a picture is expanded
+// only within the picture limit (the fuzzing one, at 32 bits, the most bytes a
+// pixel).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
-#include "platform/display/display.h"  // kMaxSurfaceBytes
-#include "runtime/screen/bmp.h"        // ReadBmpHeader, ExpandPaletteBitmap
+#include "fuzz/fuzz_limits.h"
+#include "runtime/screen/bmp.h"  // ReadBmpHeader, BmpRowReader, ExpandPaletteBitmap
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A copy of exactly the input's size, so that any read past it is seen.
@@ -31,18 +32,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     uint64_t surfaceBytes = uint64_t{4} * uint64_t(info.width) * uint64_t(info.height);
-    bool expanded = info.bitsPerPixel <= 8 || info.bitfields;
-    if (expanded && surfaceBytes <= platform::kMaxSurfaceBytes) {
-        // calloc, as the program heap: a large buffer's pages are touched
-        // only where the expansion writes.
-        std::unique_ptr<uint8_t, decltype(&std::free)> buffer(
-            static_cast<uint8_t*>(std::calloc(info.expandedSize, 1)), &std::free);
-        if (!buffer) __builtin_trap();
-        auto expand = info.bitfields ? ExpandBitfieldBitmap : ExpandPaletteBitmap;
-        int32_t whole = expand(bytes.data(), bytes.size(), buffer.get(), info.expandedRowLength,
-                               info.expandedSize);
-        // Plain rows always fit the loader's buffer.
-        if (info.plainRows && !whole) __builtin_trap();
+    BmpRowReader reader;
+    if (surfaceBytes > kFuzzPictureBytes || !StartBmpRows(bytes.data(), bytes.size(), &reader))
+        return 0;
+    // calloc, as the program heap: pages are touched only where written.
+    std::unique_ptr<uint8_t, decltype(&std::free)> whole(
+        static_cast<uint8_t*>(std::calloc(info.expandedSize, 1)), &std::free);
+    if (!whole) __builtin_trap();
+    auto expand = info.bitfields ? ExpandBitfieldBitmap : ExpandPaletteBitmap;
+    int32_t expanded =
+        expand(bytes.data(), bytes.size(), whole.get(), info.expandedRowLength, info.expandedSize);
+    std::vector<uint8_t> row(static_cast<size_t>(info.width) * 3);
+    for (int32_t y = 0; y < info.height; ++y) {
+        ReadBmpRow(&reader, row.data());
+        if (std::memcmp(row.data(), whole.get() + y * info.expandedRowLength, row.size()) != 0)
+            __builtin_trap();
     }
+    // Both ways tell the same of the picture; plain rows are always whole.
+    if (FinishBmpRows(&reader) != expanded || (info.plainRows && !expanded)) __builtin_trap();
     return 0;
 }

@@ -3,16 +3,16 @@
 // pitch * (height + 1) bytes and DecodeImage; the bytes between rows must stay
 // as they were. Each input is tried as it is and again with the check sums of
 // its chunks made right, so that changed bytes reach the decoding and not only
-// the check-sum test. As in the loader, a picture is decoded only when the
-// sprite store would make its surface (at 32 bits, the most bytes a pixel);
-// otherwise its decoding is abandoned, as the loader abandons it.
+// the check-sum test. As in the loader, a picture is decoded only when it
+// stays within the picture limit (the fuzzing one, at 32 bits, the most bytes
+// a pixel); otherwise its decoding is abandoned, as the loader abandons it.
 #include <zlib.h>  // crc32
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-#include "platform/display/display.h"  // kMaxSurfaceSide, kMaxSurfaceBytes
+#include "fuzz/fuzz_limits.h"
 #include "runtime/imagedecoder/imagedecoder.h"
 
 namespace {
@@ -50,8 +50,7 @@ void Decode(const std::vector<uint8_t>& bytes) {
     size_t rowBytes = width * (answer == 2 ? 4 : 3);
     // A pitch longer than a row, so that writes between rows are seen.
     size_t pitch = rowBytes + 3;
-    if (width == 0 || height == 0 || width > platform::kMaxSurfaceSide ||
-        height > platform::kMaxSurfaceSide || 4 * width * height > platform::kMaxSurfaceBytes) {
+    if (width == 0 || height == 0 || 4 * width * height > kFuzzPictureBytes) {
         DecodeImage(nullptr, 0, 0);
         return;
     }

@@ -3,19 +3,21 @@
 // the game does. The input's first byte chooses the format (1 to 7: 8 bits,
 // 5-5-5, 5-6-5, 24 bits red low or high, 32 bits red low or high); the rest is
 // the picture. A sprite that loads has the picture's size, is drawn, plain and
-// blended, partly off the screen, and is released again. Nothing here bounds
-// what a picture may ask for: the loader's and the sprite store's own limits
-// do, and libFuzzer's memory limits watch them.
+// blended, partly off the screen, and is released again. The loader's picture
+// limit is set to the fuzzing one; nothing else here bounds what a picture may
+// ask for: the loader's and the sprite store's own limits do, and libFuzzer's
+// memory limits watch them.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "fuzz/fuzz_limits.h"
 #include "platform/headless/headless.h"         // the desktop's pixel format
 #include "runtime/core/lifecycle.h"             // StartProgram
 #include "runtime/imagedecoder/imagedecoder.h"  // RegisterPngDecoder
 #include "runtime/screen/screen.h"
 #include "runtime/screen/sprite.h"
-
+#include "runtime/screen/sprite_internal.h"  // SetSpriteLoadLimit
 namespace {
 
 constexpr int32_t kFormats = 7;
@@ -45,6 +47,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (!InitScreenLibrary()) __builtin_trap();
     ResetImageDecoders();
     if (!RegisterPngDecoder()) __builtin_trap();
+    SetSpriteLoadLimit(kFuzzPictureBytes);
     return 0;
 }
 

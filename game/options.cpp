@@ -2,6 +2,9 @@
 
 #include <getopt.h>  // getopt_long
 
+#include <cerrno>   // errno
+#include <cstring>  // strerror
+
 #ifndef RH_VERSION
 #define RH_VERSION "unknown"
 #endif
@@ -9,6 +12,7 @@
 namespace {
 
 constexpr int kExitUsage = 2;
+constexpr int kExitFailure = 1;
 
 // Short options exist only for the two that take no thought: -h and -V.
 constexpr char kShortOptions[] = "+hV";
@@ -50,15 +54,29 @@ int BadUsage(FILE* err, const char* program, const char* what, const char* argum
     return kExitUsage;
 }
 
-// What getopt could not take: a long option is the word just passed; a short
-// one may sit inside a group such as -xh, so it is named alone.
+// What getopt could not take. It says which option through optopt: 0 for an
+// unknown long option, the value of a long option given an argument it does
+// not take, or an unknown short letter, which may sit inside a group such as
+// -xh and is then named alone.
 int BadOption(FILE* err, const char* program, char** argv) {
-    const char* word = optind > 0 ? argv[optind - 1] : "";
-    if (word[0] == '-' && word[1] == '-') {
+    bool ours = optopt == 'h' || optopt == 'V' || optopt == kFullScreen || optopt == kWindowed;
+    if (optopt == 0 || ours) {
+        const char* word = optind > 0 ? argv[optind - 1] : "";
         return BadUsage(err, program, "unknown or misused option", word);
     }
     char shortOption[3] = {'-', static_cast<char>(optopt), 0};
     return BadUsage(err, program, "unknown option", shortOption);
+}
+
+// What --help and --version printed must have reached their reader: a full
+// disk or a closed pipe is a failure, said on `err`.
+int Printed(FILE* out, FILE* err, const char* program) {
+    errno = 0;
+    if (std::fflush(out) == 0 && !std::ferror(out)) return 0;
+    int cause = errno;
+    std::fprintf(err, "%s: write error%s%s\n", program, cause ? ": " : "",
+                 cause ? std::strerror(cause) : "");
+    return kExitFailure;
 }
 
 }  // namespace
@@ -82,10 +100,10 @@ int ParseCommandLine(int argc, char** argv, Options* options, FILE* out, FILE* e
             case 'h':
                 std::fputs(kUsage, out);
                 std::fputs(kControls, out);
-                return 0;
+                return Printed(out, err, program);
             case 'V':
                 std::fprintf(out, "rockhail %s\n", RH_VERSION);
-                return 0;
+                return Printed(out, err, program);
             default:
                 return BadOption(err, program, argv);
         }

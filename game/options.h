@@ -20,6 +20,7 @@ struct Options {
 };
 
 // The exit code when the program should end at once: 0 after --help or
-// --version (printed on `out`), 2 after a bad option or argument (the usage on
-// `err`). -1 when the game should run with `*options`.
+// --version (printed on `out`), 1 when that could not be written (a message
+// on `err`), 2 after a bad option or argument (the usage on `err`). -1 when
+// the game should run with `*options`.
 int ParseCommandLine(int argc, char** argv, Options* options, FILE* out, FILE* err);

@@ -35,4 +35,20 @@ void WaitForRefreshes(RefreshClock* clock, int32_t refreshRate, int32_t refreshe
     clock->due += period;
 }
 
+bool PresentsWaitForRefresh(VsyncWatch* watch, uint64_t now, uint64_t frequency,
+                            int32_t refreshRate, int32_t refreshes) {
+    if (watch == nullptr || frequency == 0 || refreshRate <= 0 || refreshes <= 0) return true;
+    if (watch->frames == 0 || now < watch->start) {
+        watch->frames = 0;
+        watch->start = now;
+    }
+    if (++watch->frames <= kVsyncWatchFrames) return true;
+    // kVsyncWatchFrames intervals since the stretch's first picture.
+    uint64_t elapsed = now - watch->start;
+    uint64_t expected = frequency * static_cast<uint64_t>(kVsyncWatchFrames) *
+                        static_cast<uint64_t>(refreshes) / static_cast<uint64_t>(refreshRate);
+    watch->frames = 0;
+    return elapsed * 2 >= expected;
+}
+
 }  // namespace platform

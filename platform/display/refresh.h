@@ -35,4 +35,22 @@ struct RefreshClock {
 // first, and one after the counter went back.
 void WaitForRefreshes(RefreshClock* clock, int32_t refreshRate, int32_t refreshes);
 
+// Watches whether presents that should wait for the display's refresh (vsync)
+// really do. A driver may grant vsync and not keep it; a full screen whose
+// frames then came as fast as they are drawn would run the game unpaced.
+struct VsyncWatch {
+    int32_t frames = 0;  // pictures seen in the current stretch
+    uint64_t start = 0;  // performance counter at its first
+};
+// The frames of a stretch.
+constexpr int32_t kVsyncWatchFrames = 30;
+// Called after each picture's presents, each meant to stay up `refreshes`
+// refreshes of a `refreshRate` Hz display, with the performance counter then.
+// False when a stretch of kVsyncWatchFrames pictures came in less than half
+// the time their refreshes take: the presents do not wait, and the caller
+// paces by the clock from then on. True otherwise (slow frames are the game's
+// own and prove nothing).
+bool PresentsWaitForRefresh(VsyncWatch* watch, uint64_t now, uint64_t frequency,
+                            int32_t refreshRate, int32_t refreshes);
+
 }  // namespace platform

@@ -6,7 +6,8 @@
 // it whole, so a key held while the device was not acquired reads down once
 // it is. A key pressed while a device is acquired also reads down at that
 // device's next read, even when it was let go before it. The keys that game
-// pads hold (pad.cpp) are added at each read. Mouse events go only to the
+// pads hold (pad.cpp) are added at each read, and a pad's press is latched
+// the same way. Mouse events go only to the
 // acquired mouse devices, each into its own buffer. A foreground device
 // notices that its window lost the foreground at its next read or feed, and is
 // unacquired then. Depends on: windows.h (the foreground window), backend.h
@@ -224,15 +225,19 @@ InputResult GetMouseData(InputDevice* device, MouseEvent* events, uint32_t* coun
     return result;
 }
 
-void FeedKey(int32_t scanCode, bool down) {
+void LatchKeyPress(int32_t scanCode) {
     if (scanCode < 0 || scanCode > 255) return;
-    input.keys[scanCode] = down ? 0x80 : 0;
-    if (!down) return;
     for (InputDevice* device : input.devices) {
         if (device->kind != InputDeviceKind::Keyboard) continue;
         CheckForeground(device);
         if (device->acquired) device->pressed[scanCode] = 0x80;
     }
+}
+
+void FeedKey(int32_t scanCode, bool down) {
+    if (scanCode < 0 || scanCode > 255) return;
+    input.keys[scanCode] = down ? 0x80 : 0;
+    if (down) LatchKeyPress(scanCode);
 }
 
 void FeedMouseMotion(int32_t dx, int32_t dy) {

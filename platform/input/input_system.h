@@ -17,6 +17,9 @@ namespace platform {
 void AddPadKeys(uint8_t keys[256]);
 // Every pad is forgotten, with what it held.
 void ResetPads();
+// A key went down: every acquired keyboard reads it down at its next read,
+// even if it is let go before (a pad's button press comes this way too).
+void LatchKeyPress(int32_t scanCode);
 
 // The window of an acquired exclusive mouse device, 0 when there is none.
 WindowHandle ExclusiveMouseWindow();

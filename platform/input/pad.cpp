@@ -4,7 +4,8 @@
 // stands for one key, which reads down while the button is held. The table
 // puts the game's keys (Return, Space, the Control keys, Escape) where a
 // player's thumbs look for them. Every pad plugged in counts; one unplugged
-// lets go of all it held. Depends on:
+// lets go of all it held. A press reads down at the next read of the keyboard
+// even when the button is let go before it. Depends on:
 // input.h, input_system.h.
 #include <algorithm>  // std::find_if
 #include <vector>
@@ -62,7 +63,10 @@ void FeedPadButton(int32_t pad, PadButton button, bool down) {
     int index = static_cast<int>(button);
     if (index < 0 || index >= kButtons) return;
     Pad& state = PadOf(pad);
+    bool wasHeld = (state.held & Bit(button)) != 0;
     state.held = down ? state.held | Bit(button) : state.held & ~Bit(button);
+    // A tap between two reads of the keyboard reads down once, as a key's does.
+    if (down && !wasHeld && kKeyOfButton[index] != 0) LatchKeyPress(kKeyOfButton[index]);
 }
 
 void FeedPadTrigger(int32_t pad, PadTrigger trigger, int32_t travel) {

@@ -12,7 +12,9 @@
 // lands there in the window's format, a plain row copy when the formats
 // agree, and only the rectangle copied is sent; no OpenGL is loaded, which
 // would cost tens of megabytes and far more time for the same picture. A
-// flip without vsync waits for its refreshes by the clock. A full-screen
+// flip without vsync waits for its refreshes by the clock, and so does one
+// whose renderer did not get vsync or whose presents turn out not to wait
+// for the refresh after all. A full-screen
 // picture stays up for as many refreshes as keep the game near a window's
 // frame rate: its speed is counted in frames. Surfaces are 32-bit with red in the high
 // byte, and never lost. Depends on: SDL2, backend.h, sdl_backend.h.
@@ -23,8 +25,9 @@
 
 #include "platform/backend.h"
 #include "platform/display/display.h"  // PixelFormat
-#include "platform/display/refresh.h"  // RefreshesPerFrame, WaitForRefreshes
+#include "platform/display/refresh.h"  // RefreshesPerFrame, WaitForRefreshes, VsyncWatch
 #include "platform/sdl/sdl_backend.h"
+#include "platform/system/system.h"  // PerformanceCounter, PerformanceFrequency
 
 namespace platform::sdl {
 
@@ -47,8 +50,9 @@ struct Presenter {
     SDL_Surface* surface;
     void* surfacePixels;
     int surfaceWidth, surfaceHeight;
-    bool fullScreen;       // SDL was told
-    bool waitsForRefresh;  // its present waits for the display (vsync)
+    bool fullScreen;        // SDL was told
+    bool waitsForRefresh;   // its present waits for the display (vsync)
+    VsyncWatch vsyncWatch;  // whether it really does
 };
 
 struct FullScreenWish {
@@ -111,6 +115,14 @@ SDL_Renderer* CreateRenderer(SDL_Window* sdl) {
     // Decided once: trying again would remake every later window.
     state.showing = Showing::WindowSurface;
     return nullptr;
+}
+
+// Whether the renderer's presents wait for the display's refresh: what it
+// says it got. Full-screen presents are watched all the same.
+bool HasVsync(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 &&
+           (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
 }
 
 // A texture of the size, black; false when it cannot be had.
@@ -350,11 +362,22 @@ void AttachPresenter(WindowHandle window, SDL_Window* sdl) {
     // that SDL would draw through OpenGL again: without this, SDL asks for a
     // software OpenGL for it even where the software renderer was named.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    // A hardware renderer was asked for vsync, which SDL keeps by the clock
-    // where the driver cannot; the window surface shows at once.
+    // A hardware renderer was asked for vsync, which it may not have got;
+    // the window surface shows at once.
     SDL_Renderer* renderer = CreateRenderer(sdl);
-    state.presenters.push_back(Presenter{window, sdl, renderer, nullptr, 0, 0, nullptr, nullptr, 0,
-                                         0, false, renderer != nullptr});
+    state.presenters.push_back(Presenter{window,
+                                         sdl,
+                                         renderer,
+                                         nullptr,
+                                         0,
+                                         0,
+                                         nullptr,
+                                         nullptr,
+                                         0,
+                                         0,
+                                         false,
+                                         renderer != nullptr && HasVsync(renderer),
+                                         {}});
     if (state.full.window == window) ApplyFullScreen(state.presenters.back());
 }
 
@@ -438,8 +461,16 @@ void ShowFullScreen(WindowHandle window, const PixelRegion& pixels) {
     sdl::WaitForRefresh(*presenter);
     // With vsync each present waits for one refresh: the picture stays up
     // for its share of them.
-    int presents = presenter->waitsForRefresh ? RefreshesPerFrame(sdl::RefreshRate(*presenter)) : 1;
+    int rate = sdl::RefreshRate(*presenter);
+    int presents = presenter->waitsForRefresh ? RefreshesPerFrame(rate) : 1;
     for (int i = 0; i < presents; ++i) sdl::Present(*presenter);
+    // Presents that return much sooner than the refreshes they stand for do
+    // not wait: the clock paces them from then on.
+    if (presenter->waitsForRefresh &&
+        !PresentsWaitForRefresh(&presenter->vsyncWatch, PerformanceCounter(),
+                                PerformanceFrequency(), rate, presents)) {
+        presenter->waitsForRefresh = false;
+    }
 }
 
 }  // namespace platform::backend

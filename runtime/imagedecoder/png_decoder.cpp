@@ -6,10 +6,14 @@
 // One picture at a time: the libpng structures live from an accepting Check to
 // the end of Decode. libpng reports errors through our error function, which
 // jumps back to the Check or Decode that is running without printing anything;
-// warnings are dropped. Depends on: the decoder registry, libpng (and zlib).
+// warnings are dropped. No single allocation of libpng's may exceed a few
+// MiB: a chunk that declares more is refused before anything is allocated for
+// it, however few bytes the picture really has. Depends on: the decoder
+// registry, libpng (and zlib).
 #include <png.h>
 
-#include <cstdio>  // FILE, fread
+#include <cstdio>   // FILE, fread
+#include <cstdlib>  // malloc, free
 
 #include "runtime/imagedecoder/imagedecoder.h"
 
@@ -17,6 +21,13 @@ namespace {
 
 constexpr int32_t kThreeBytes = 1;
 constexpr int32_t kFourBytes = 2;
+
+// The most libpng may take in one allocation. Its largest legitimate ones are
+// a row of the widest picture a sprite takes (32767 pixels of 16-bit RGBA,
+// 256 KiB) and its inflate state; text, profiles and other ancillary chunks
+// beyond this are dropped. libpng's own chunk limit only warns, and then
+// allocates the declared length anyway.
+constexpr png_alloc_size_t kMaxPngAllocation = png_alloc_size_t{4} << 20;
 
 struct PngDecoderState {
     png_structp read;  // null while idle
@@ -37,6 +48,14 @@ PngDecoderState png;
 }
 
 void PngWarning(png_structp, png_const_charp) {}
+
+png_voidp PngAllocate(png_structp, png_alloc_size_t size) {
+    return size <= kMaxPngAllocation ? std::malloc(size) : nullptr;
+}
+
+void PngFree(png_structp, png_voidp memory) {
+    std::free(memory);
+}
 
 void ReleasePng() {
     if (png.read) png_destroy_read_struct(&png.read, png.info ? &png.info : nullptr, nullptr);
@@ -66,8 +85,10 @@ int32_t PngCheck(std::FILE* file, const char*, const uint8_t* data, size_t lengt
     }
     if (png_sig_cmp(signature, 0, sizeof signature) != 0) return 0;
 
-    png.read = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
+    png.read = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning,
+                                        nullptr, PngAllocate, PngFree);
     if (!png.read) return 0;
+    png_set_chunk_malloc_max(png.read, kMaxPngAllocation);
     if (setjmp(png_jmpbuf(png.read))) {
         ReleasePng();
         return 0;

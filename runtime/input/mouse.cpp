@@ -42,6 +42,10 @@ struct Mouse {
     int32_t acquisition = SetUp;
     bool released = false;      // the caller gave the mouse back
     bool cursorVisible = true;  // false while this library hides the cursor
+    // Each button as its last event left it (1 down). A read shows a button
+    // down if it is held or went down since the last read, so that a click
+    // quicker than a frame is not lost.
+    int32_t held[3]{};
     platform::MouseEvent events[kBufferedEvents]{};
     platform::InputResult lastResult = platform::DI_OK;
 };
@@ -73,6 +77,7 @@ platform::Rect ScreenArea() {
 bool TakeDevice() {
     if (platform::Acquire(mouse.device) != platform::DI_OK) return false;
     mouse.state.left = mouse.state.right = mouse.state.middle = 0;
+    mouse.held[0] = mouse.held[1] = mouse.held[2] = 0;
     return true;
 }
 
@@ -108,9 +113,9 @@ void FreeMouse() {
 
 void UseEvents(uint32_t count) {
     int64_t motionX = 0, motionY = 0, wheel = 0;
+    int32_t pressed[3] = {0, 0, 0};
     for (uint32_t i = 0; i < count; ++i) {
         const platform::MouseEvent& event = mouse.events[i];
-        int32_t down = (event.data & 0x80) ? 1 : 0;
         switch (event.offset) {
             case platform::DIMOFS_X:
                 motionX += static_cast<int32_t>(event.data);
@@ -122,18 +127,20 @@ void UseEvents(uint32_t count) {
                 wheel += static_cast<int32_t>(event.data);
                 break;
             case platform::DIMOFS_BUTTON0:
-                mouse.state.left = down;
-                break;
             case platform::DIMOFS_BUTTON1:
-                mouse.state.right = down;
+            case platform::DIMOFS_BUTTON2: {
+                uint32_t button = event.offset - platform::DIMOFS_BUTTON0;
+                mouse.held[button] = (event.data & 0x80) ? 1 : 0;
+                pressed[button] |= mouse.held[button];
                 break;
-            case platform::DIMOFS_BUTTON2:
-                mouse.state.middle = down;
-                break;
+            }
             default:  // a fourth button: not used
                 break;
         }
     }
+    mouse.state.left = mouse.held[0] | pressed[0];
+    mouse.state.right = mouse.held[1] | pressed[1];
+    mouse.state.middle = mouse.held[2] | pressed[2];
     mouse.state.motionX = platform::ClampTo32(motionX);
     mouse.state.motionY = platform::ClampTo32(motionY);
     mouse.state.wheel = platform::ClampTo32(wheel);
@@ -192,6 +199,7 @@ int32_t ReadMouse() {
             // Releases may be among the lost events: the buttons the game acts
             // on must not stay down for ever.
             mouse.state.left = mouse.state.right = 0;
+            mouse.held[0] = mouse.held[1] = 0;
             return 0;
         case platform::DIERR_INPUTLOST:
         case platform::DIERR_NOTACQUIRED:

@@ -1,8 +1,10 @@
-// bmp: the BMP header and the expansion of 1, 4 and 8-bit pictures.
+// bmp: the BMP header and the expansion of 1, 4 and 8-bit pictures, and of
+// 16 and 32-bit ones with channel masks, a row at a time.
 #include "runtime/screen/bmp.h"
 
 #include <bit>      // countr_zero, popcount
-#include <cstring>  // memset
+#include <cstdint>  // UINT64_MAX
+#include <cstring>  // memcpy, memset
 
 namespace {
 
@@ -55,87 +57,6 @@ bool IsChannelMask(uint32_t mask, uint32_t bits) {
     if (mask == 0) return true;
     uint32_t run = mask >> std::countr_zero(mask);
     return (run & (run + 1)) == 0 && std::popcount(run) <= 8;
-}
-
-// The colour table as far as the data holds it; an index beyond it is black.
-struct ColourTable {
-    const uint8_t* entries;  // 4 bytes each: blue, green, red, reserved
-    size_t count;
-};
-
-ColourTable FindColourTable(const uint8_t* picture, size_t length, int32_t bits) {
-    size_t start = kFileHeaderSize + ReadU32(picture + 14);
-    size_t count = start < length ? (length - start) / 4 : 0;
-    size_t wanted = size_t{1} << bits;
-    return {picture + start, count < wanted ? count : wanted};
-}
-
-void PutColour(uint8_t* out, const ColourTable& table, size_t index) {
-    if (index >= table.count) return;  // the buffer is already black
-    const uint8_t* entry = table.entries + 4 * index;
-    out[0] = entry[0];
-    out[1] = entry[1];
-    out[2] = entry[2];
-}
-
-// Run-length 8 or 4-bit data from `pixelOffset`, pixel (x, y) at byte
-// y * L + 3 * x of the buffer. At 4 bits a run's byte holds two indices used
-// in turn, and an absolute run packs two indices a byte. Stops at the end
-// marker (1), or where the data ends or a pixel would fall outside its row,
-// the picture or the buffer (0).
-int32_t DecodeRunLength(const uint8_t* picture, size_t length, const BmpInfo& info,
-                        const ColourTable& table, uint8_t* buffer, size_t rowLength,
-                        size_t bufferSize) {
-    // Each pair read advances x or y by at most 255, so neither can wrap.
-    uint64_t x = 0;
-    uint64_t y = 0;
-    size_t pos = info.pixelOffset;
-    bool nibbles = info.bitsPerPixel == 4;
-    // Index i of an absolute run's bytes.
-    auto indexAt = [nibbles](const uint8_t* bytes, int i) -> size_t {
-        if (!nibbles) return bytes[i];
-        uint8_t byte = bytes[i >> 1];
-        return (i & 1) ? byte & 0x0F : byte >> 4;
-    };
-    auto put = [&](size_t index) {
-        // A run that leaves its row would land in the next one: damage.
-        if (x >= static_cast<uint64_t>(info.width) || y >= static_cast<uint64_t>(info.height))
-            return false;
-        uint64_t at = y * rowLength + 3 * x;
-        if (at >= bufferSize || bufferSize - at < 3) return false;
-        PutColour(buffer + at, table, index);
-        ++x;
-        return true;
-    };
-    while (pos <= length && length - pos >= 2) {
-        uint8_t count = picture[pos];
-        uint8_t value = picture[pos + 1];
-        pos += 2;
-        if (count > 0) {
-            for (int i = 0; i < count; ++i) {
-                size_t at = nibbles ? ((i & 1) ? value & 0x0F : value >> 4) : value;
-                if (!put(at)) return 0;
-            }
-        } else if (value == 0) {
-            x = 0;
-            ++y;
-        } else if (value == 1) {
-            return 1;
-        } else if (value == 2) {
-            if (length - pos < 2) return 0;
-            x += picture[pos];
-            y += picture[pos + 1];
-            pos += 2;
-        } else {
-            size_t bytes = nibbles ? (value + 1u) / 2 : value;
-            if (length - pos < bytes) return 0;
-            for (int i = 0; i < value; ++i) {
-                if (!put(indexAt(picture + pos, i))) return 0;
-            }
-            pos += bytes + (bytes & 1);  // absolute runs end on a 16-bit boundary
-        }
-    }
-    return 0;  // the data ended before the end marker
 }
 
 }  // namespace
@@ -199,85 +120,197 @@ int32_t ReadBmpHeader(const uint8_t* picture, size_t length, BmpInfo* info) {
     return 1;
 }
 
-int32_t ExpandPaletteBitmap(const uint8_t* picture, size_t length, uint8_t* buffer,
-                            size_t rowLength, size_t bufferSize) {
-    if (!buffer) return 0;
-    std::memset(buffer, 0, bufferSize);
-    BmpInfo info;
-    if (!ReadBmpHeader(picture, length, &info) || info.bitsPerPixel > 8) return 0;
-    size_t width = static_cast<size_t>(info.width);
-    size_t height = static_cast<size_t>(info.height);
-    if (rowLength < width * 3) return 0;
-    ColourTable table = FindColourTable(picture, length, info.bitsPerPixel);
-
-    if (!info.plainRows)
-        return DecodeRunLength(picture, length, info, table, buffer, rowLength, bufferSize);
-    // Plain rows: the last one ends at (height - 1) * rowLength + width * 3.
-    if ((height - 1) * rowLength + width * 3 > bufferSize) return 0;
-
-    for (size_t y = 0; y < height; ++y) {
-        const uint8_t* row = picture + info.pixelOffset + y * info.rowLength;
-        uint8_t* out = buffer + y * rowLength;
-        for (size_t x = 0; x < width; ++x, out += 3) {
-            switch (info.bitsPerPixel) {
-                case 1:
-                    // The colour table is not used: 0 is black, 1 white.
-                    if ((row[x >> 3] >> (7 - (x & 7))) & 1) out[0] = out[1] = out[2] = 255;
-                    break;
-                case 4:
-                    PutColour(out, table, (x & 1) ? row[x >> 1] & 0x0F : row[x >> 1] >> 4);
-                    break;
-                default:
-                    PutColour(out, table, row[x]);
-                    break;
-            }
-        }
-    }
-    return 1;
-}
-
 namespace {
 
-// Where a mask's channel lies in a pixel and how far up its byte it goes.
-struct Channel {
-    uint32_t mask;
-    int shift;
-    int up;
-};
-
-Channel ChannelOf(uint32_t mask) {
-    if (mask == 0) return {0, 0, 0};
-    return {mask, std::countr_zero(mask), 8 - std::popcount(mask)};
+// The colour table as far as the data holds it; 1-bit pictures are black and
+// white whatever their table says.
+void FillColours(BmpRowReader* reader) {
+    const BmpInfo& info = reader->info;
+    if (info.bitsPerPixel == 1) {
+        std::memset(reader->colours[1], 255, 3);
+        return;
+    }
+    size_t start = kFileHeaderSize + ReadU32(reader->picture + 14);
+    size_t count = start < reader->length ? (reader->length - start) / 4 : 0;
+    size_t wanted = size_t{1} << info.bitsPerPixel;
+    if (count > wanted) count = wanted;
+    for (size_t i = 0; i < count; ++i)
+        std::memcpy(reader->colours[i], reader->picture + start + 4 * i, 3);
 }
 
-uint8_t Take(uint32_t pixel, const Channel& c) {
-    return static_cast<uint8_t>(((pixel & c.mask) >> c.shift) << c.up);
+void SetChannel(BmpRowReader* reader, int channel, uint32_t mask) {
+    if (mask == 0) return;  // the mask picks nothing: the channel stays 0
+    reader->channelShift[channel] = static_cast<uint32_t>(std::countr_zero(mask));
+    reader->channelUp[channel] = static_cast<uint32_t>(8 - std::popcount(mask));
+}
+
+void PutColour(const BmpRowReader& reader, uint8_t* out, size_t index) {
+    std::memcpy(out, reader.colours[index], 3);
+}
+
+// One plain stored row into 24-bit pixels, for each depth.
+void ExpandRow1(const BmpRowReader& reader, const uint8_t* stored, uint8_t* out, size_t width) {
+    for (size_t x = 0; x < width; ++x)
+        PutColour(reader, out + 3 * x, (stored[x >> 3] >> (7 - (x & 7))) & 1);
+}
+
+void ExpandRow4(const BmpRowReader& reader, const uint8_t* stored, uint8_t* out, size_t width) {
+    for (size_t x = 0; x < width; ++x)
+        PutColour(reader, out + 3 * x, (stored[x >> 1] >> (4 - 4 * (x & 1))) & 0x0F);
+}
+
+void ExpandRow8(const BmpRowReader& reader, const uint8_t* stored, uint8_t* out, size_t width) {
+    for (size_t x = 0; x < width; ++x) PutColour(reader, out + 3 * x, stored[x]);
+}
+
+template <int Bytes>
+void ExpandMaskedRow(const BmpRowReader& reader, const uint8_t* stored, uint8_t* out,
+                     size_t width) {
+    const uint32_t masks[3] = {reader.info.blueMask, reader.info.greenMask, reader.info.redMask};
+    for (size_t x = 0; x < width; ++x) {
+        uint32_t pixel = Bytes == 4 ? ReadU32(stored + 4 * x) : ReadU16(stored + 2 * x);
+        for (int c = 0; c < 3; ++c) {
+            out[3 * x + c] = static_cast<uint8_t>(((pixel & masks[c]) >> reader.channelShift[c])
+                                                  << reader.channelUp[c]);
+        }
+    }
+}
+
+// Run-length 8 or 4-bit data, decoded up to the end of stored row `target`
+// into `row` (that row's pixels; null once past the picture). At 4 bits a
+// run's byte holds two indices used in turn, and an absolute run packs two
+// indices a byte. Stops for good at the end marker, or where the data ends or
+// a pixel would fall outside its row or the picture: a run that leaves its
+// row would land in the next one, which is damage.
+void DecodeRunLength(BmpRowReader* reader, uint64_t target, uint8_t* row) {
+    const uint8_t* picture = reader->picture;
+    size_t length = reader->length;
+    const BmpInfo& info = reader->info;
+    bool nibbles = info.bitsPerPixel == 4;
+    // Index i of an absolute run's bytes.
+    auto indexAt = [nibbles](const uint8_t* bytes, int i) -> size_t {
+        if (!nibbles) return bytes[i];
+        uint8_t byte = bytes[i >> 1];
+        return (i & 1) ? byte & 0x0F : byte >> 4;
+    };
+    auto put = [&](size_t index) {
+        if (reader->x >= static_cast<uint64_t>(info.width) ||
+            reader->y >= static_cast<uint64_t>(info.height) || !row)
+            return false;
+        PutColour(*reader, row + 3 * reader->x, index);
+        ++reader->x;
+        return true;
+    };
+    auto stop = [reader](int32_t how) { reader->stopped = how; };
+    // Each pair read advances x or y by at most 255, so neither can wrap.
+    size_t& pos = reader->position;
+    while (!reader->stopped && reader->y <= target) {
+        if (pos > length || length - pos < 2) return stop(-1);  // no end marker
+        uint8_t count = picture[pos];
+        uint8_t value = picture[pos + 1];
+        pos += 2;
+        if (count > 0) {
+            for (int i = 0; i < count; ++i) {
+                size_t at = nibbles ? ((i & 1) ? value & 0x0F : value >> 4) : value;
+                if (!put(at)) return stop(-1);
+            }
+        } else if (value == 0) {
+            reader->x = 0;
+            ++reader->y;
+        } else if (value == 1) {
+            return stop(1);
+        } else if (value == 2) {
+            if (length - pos < 2) return stop(-1);
+            reader->x += picture[pos];
+            reader->y += picture[pos + 1];
+            pos += 2;
+        } else {
+            size_t bytes = nibbles ? (value + 1u) / 2 : value;
+            if (length - pos < bytes) return stop(-1);
+            for (int i = 0; i < value; ++i) {
+                if (!put(indexAt(picture + pos, i))) return stop(-1);
+            }
+            pos += bytes + (bytes & 1);  // absolute runs end on a 16-bit boundary
+        }
+    }
+}
+
+// Expands every row into the caller's buffer; `wanted` says which pictures
+// the caller takes.
+int32_t ExpandInto(const uint8_t* picture, size_t length, uint8_t* buffer, size_t rowLength,
+                   size_t bufferSize, bool (*wanted)(const BmpInfo&)) {
+    if (!buffer) return 0;
+    std::memset(buffer, 0, bufferSize);
+    BmpRowReader reader;
+    if (!StartBmpRows(picture, length, &reader) || !wanted(reader.info)) return 0;
+    size_t width = static_cast<size_t>(reader.info.width);
+    size_t height = static_cast<size_t>(reader.info.height);
+    if (rowLength < width * 3 || (height - 1) * rowLength + width * 3 > bufferSize) return 0;
+    for (size_t y = 0; y < height; ++y) ReadBmpRow(&reader, buffer + y * rowLength);
+    return FinishBmpRows(&reader);
 }
 
 }  // namespace
 
-int32_t ExpandBitfieldBitmap(const uint8_t* picture, size_t length, uint8_t* buffer,
-                             size_t rowLength, size_t bufferSize) {
-    if (!buffer) return 0;
-    std::memset(buffer, 0, bufferSize);
+int32_t StartBmpRows(const uint8_t* picture, size_t length, BmpRowReader* reader) {
+    if (!reader) return 0;
+    *reader = {};
     BmpInfo info;
-    if (!ReadBmpHeader(picture, length, &info) || !info.bitfields) return 0;
-    size_t width = static_cast<size_t>(info.width);
-    size_t height = static_cast<size_t>(info.height);
-    if (rowLength < width * 3 || (height - 1) * rowLength + width * 3 > bufferSize) return 0;
-    const Channel red = ChannelOf(info.redMask);
-    const Channel green = ChannelOf(info.greenMask);
-    const Channel blue = ChannelOf(info.blueMask);
-    bool wide = info.bitsPerPixel == 32;
-    for (size_t y = 0; y < height; ++y) {
-        const uint8_t* row = picture + info.pixelOffset + y * info.rowLength;
-        uint8_t* out = buffer + y * rowLength;
-        for (size_t x = 0; x < width; ++x, out += 3) {
-            uint32_t pixel = wide ? ReadU32(row + 4 * x) : ReadU16(row + 2 * x);
-            out[0] = Take(pixel, blue);
-            out[1] = Take(pixel, green);
-            out[2] = Take(pixel, red);
-        }
+    if (!ReadBmpHeader(picture, length, &info) || (info.bitsPerPixel > 8 && !info.bitfields))
+        return 0;
+    reader->picture = picture;
+    reader->length = length;
+    reader->info = info;
+    reader->position = info.pixelOffset;
+    if (info.bitfields) {
+        SetChannel(reader, 0, info.blueMask);
+        SetChannel(reader, 1, info.greenMask);
+        SetChannel(reader, 2, info.redMask);
+    } else {
+        FillColours(reader);
     }
     return 1;
+}
+
+void ReadBmpRow(BmpRowReader* reader, uint8_t* row) {
+    const BmpInfo& info = reader->info;
+    if (!row || reader->nextRow >= info.height) return;
+    size_t width = static_cast<size_t>(info.width);
+    int32_t y = reader->nextRow++;
+    std::memset(row, 0, width * 3);
+    if (!info.plainRows) return DecodeRunLength(reader, static_cast<uint64_t>(y), row);
+    const uint8_t* stored =
+        reader->picture + info.pixelOffset + static_cast<size_t>(y) * info.rowLength;
+    switch (info.bitsPerPixel) {
+        case 1:
+            return ExpandRow1(*reader, stored, row, width);
+        case 4:
+            return ExpandRow4(*reader, stored, row, width);
+        case 8:
+            return ExpandRow8(*reader, stored, row, width);
+        case 16:
+            return ExpandMaskedRow<2>(*reader, stored, row, width);
+        default:
+            return ExpandMaskedRow<4>(*reader, stored, row, width);
+    }
+}
+
+int32_t FinishBmpRows(BmpRowReader* reader) {
+    if (reader->nextRow < reader->info.height) return 0;
+    if (reader->info.plainRows) return 1;
+    // What follows the last row may still hold the end marker, or damage.
+    DecodeRunLength(reader, UINT64_MAX, nullptr);
+    return reader->stopped == 1;
+}
+
+int32_t ExpandPaletteBitmap(const uint8_t* picture, size_t length, uint8_t* buffer,
+                            size_t rowLength, size_t bufferSize) {
+    return ExpandInto(picture, length, buffer, rowLength, bufferSize,
+                      [](const BmpInfo& info) { return info.bitsPerPixel <= 8; });
+}
+
+int32_t ExpandBitfieldBitmap(const uint8_t* picture, size_t length, uint8_t* buffer,
+                             size_t rowLength, size_t bufferSize) {
+    return ExpandInto(picture, length, buffer, rowLength, bufferSize,
+                      [](const BmpInfo& info) { return info.bitfields != 0; });
 }

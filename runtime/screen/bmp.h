@@ -1,10 +1,10 @@
 // bmp: reading BMP pictures held in memory.
 //
 // The sprite loader reads BMP pictures itself: it takes the header apart with
-// ReadBmpHeader and has pictures of 8 bits per pixel or fewer expanded into
-// 24-bit rows with ExpandPaletteBitmap. Every field is checked against the
-// bytes the caller says it has, and nothing is read or written outside the
-// picture or the caller's buffer. Depends on nothing.
+// ReadBmpHeader and has pictures of 8 bits per pixel or fewer, and those with
+// channel masks, expanded into 24-bit rows a row at a time (BmpRowReader). Every field is checked
+// against the bytes the caller says it has, and nothing is read or written outside the picture or
+// the caller's buffer. Depends on nothing.
 #pragma once
 
 #include <cstddef>  // size_t
@@ -53,22 +53,57 @@ int32_t IsBmpPicture(const uint8_t* picture, size_t length);
 // that lie inside the data. 0 otherwise, with `info` cleared.
 int32_t ReadBmpHeader(const uint8_t* picture, size_t length, BmpInfo* info);
 
+// The stored rows of a picture that is expanded (8 bits per pixel or fewer,
+// run-length or not, and 16 or 32 bits with channel masks), handed out one at
+// a time as 24-bit rows, bottom row first. The sprite loader converts each
+// row into its sprite as it comes, so that a picture costs its sprite and one
+// row, whatever size it declares. Filled by StartBmpRows; its fields are the
+// reader's own.
+struct BmpRowReader {
+    const uint8_t* picture;
+    size_t length;
+    BmpInfo info;
+    // Blue, green, red of every index; black beyond the picture's table.
+    uint8_t colours[256][4];
+    uint32_t channelShift[3];  // blue, green, red: where a channel starts
+    uint32_t channelUp[3];     // and how far up its byte its top bit goes
+    int32_t nextRow;           // the stored row the next read hands out
+    // Run-length data: where the decoding stands, and whether it has stopped
+    // (1 at the end marker, -1 where the data ends or would leave the picture).
+    size_t position;
+    uint64_t x;
+    uint64_t y;
+    int32_t stopped;
+};
+
+// Non-zero when the picture's header is usable and its rows are expanded;
+// `reader` then stands before the bottom row.
+int32_t StartBmpRows(const uint8_t* picture, size_t length, BmpRowReader* reader);
+
+// Writes the next stored row into `row`, width * 3 bytes of blue, green and
+// red, black where the picture has no pixels (skipped by a run-length delta,
+// or after damage). 1-bit pictures come out black and white; 4 and 8-bit ones
+// through their colour table (indices beyond its end give black); channel
+// masks put each channel's bits at the top of its byte. Nothing is written
+// once every row has been read.
+void ReadBmpRow(BmpRowReader* reader, uint8_t* row);
+
+// After every row: 1 when the picture was whole, 0 when its run-length data
+// stopped before the end marker, or was damaged.
+int32_t FinishBmpRows(BmpRowReader* reader);
+
 // Expands a BMP of 1, 4 or 8 bits per pixel into 24-bit rows (blue, green,
 // red) of `rowLength` bytes in `buffer`, output row y from stored row y (so
-// bottom row first). The buffer's `bufferSize` bytes are zeroed first, so what
-// is not expanded stays transparent black. 1-bit pictures come out black and
-// white; 4 and 8-bit ones through their colour table (indices beyond the
-// table's end give black); run-length 8 and 4-bit pictures are decoded with
-// their escapes, and the decoding stops where it would leave the data, a row,
-// the picture or the buffer.
+// bottom row first), as ReadBmpRow gives them. The buffer's `bufferSize` bytes
+// are zeroed first, so what is not expanded stays transparent black.
 // Returns 1 when the whole picture was expanded, 0 when it was refused (bad
 // header, deeper picture, buffer too small for the rows) or its run-length
 // data stopped early.
 int32_t ExpandPaletteBitmap(const uint8_t* picture, size_t length, uint8_t* buffer,
                             size_t rowLength, size_t bufferSize);
 
-// Expands a 16 or 32-bit BMP with channel masks into 24-bit rows as above;
-// each channel's bits become the top bits of its byte. 1 when expanded, 0
-// when refused (bad header, no masks, buffer too small for the rows).
+// Expands a 16 or 32-bit BMP with channel masks into 24-bit rows as above. 1
+// when expanded, 0 when refused (bad header, no masks, buffer too small for
+// the rows).
 int32_t ExpandBitfieldBitmap(const uint8_t* picture, size_t length, uint8_t* buffer,
                              size_t rowLength, size_t bufferSize);

@@ -2,6 +2,7 @@
 // library; tests reach them here. Depends on: sprite.h, platform/display/display.h.
 #pragma once
 
+#include <cstddef>  // size_t
 #include <cstdint>
 
 #include "runtime/screen/sprite.h"  // SpriteRecord
@@ -17,6 +18,12 @@ struct Surface;
 // The surface, or null.
 platform::Surface* CreateSpriteSurface(SpriteRecord* sprite, int32_t width, int32_t height,
                                        int32_t sourceDepth);
+
+// The most bytes a loaded picture's sprite may take at the screen's depth:
+// a picture that declares more is refused before anything is made for it.
+// The program keeps the surfaces' own cap (platform::kMaxSurfaceBytes); the
+// fuzz targets set a small one, so that the loader's real path runs under it.
+void SetSpriteLoadLimit(size_t bytes);
 
 // The screen's pixel value for a colour; 0 on screens without direct colour.
 uint32_t RgbToScreenPixel(uint32_t red, uint32_t green, uint32_t blue);

@@ -14,12 +14,14 @@
 #include "runtime/core/lifecycle.h"             // ProgramHeap
 #include "runtime/core/objects.h"               // AllocateObject, FreeObject
 #include "runtime/imagedecoder/imagedecoder.h"  // FindImageDecoder, DecodeImage
-#include "runtime/screen/bmp.h"                 // ReadBmpHeader, ExpandPaletteBitmap
+#include "runtime/screen/bmp.h"                 // ReadBmpHeader, BmpRowReader
 #include "runtime/screen/screen_internal.h"     // the sprite registry, the screen's format
 #include "runtime/screen/sprite.h"              // SpriteRecord, LoadSpriteFromMemory
 #include "runtime/screen/sprite_internal.h"     // CreateSpriteSurface
 
 namespace {
+
+size_t loadLimit = platform::kMaxSurfaceBytes;
 
 // Pixel rows as the loader finds them before conversion.
 struct SourcePicture {
@@ -31,10 +33,9 @@ struct SourcePicture {
     bool bottomUp;       // BMP rows: the bottom row comes first
     uint8_t* buffer;     // the expansion or decoding buffer, when there is one
     bool decodePending;  // an accepted picture still to be decoded into `buffer`
-    // A BMP of 8 bits or fewer still to be expanded into `buffer`.
-    const uint8_t* bmp;
-    size_t bmpLength;
-    BmpInfo bmpInfo;
+    // A BMP to be expanded a row at a time through `buffer`, one row long.
+    bool expanded;
+    BmpRowReader bmpRows;
 };
 
 void Put16(uint8_t* at, uint32_t value) {
@@ -152,20 +153,20 @@ ConvertRow PickConversion(int32_t sourceDepth) {
 }
 
 // Reads what the loader needs of a BMP; false when it cannot be used. Pictures
-// of 8 bits or fewer are only expanded once the sprite's surface exists: the
-// surface's cap then bounds what a picture's declared size may cost, however
-// few bytes the picture has.
+// of 8 bits or fewer, and those with channel masks, are expanded a row at a
+// time once the sprite's surface exists: the surface's cap then bounds what a
+// picture's declared size may cost, however few bytes the picture has.
 bool ReadBmp(const uint8_t* picture, size_t length, SourcePicture* source) {
-    BmpInfo& info = source->bmpInfo;
+    BmpInfo info;
     if (!ReadBmpHeader(picture, length, &info)) return false;
     source->width = info.width;
     source->height = info.height;
     source->bottomUp = true;
     if ((Screen().depth != 8 && info.bitsPerPixel <= 8) || info.bitfields) {
+        if (!StartBmpRows(picture, length, &source->bmpRows)) return false;
         source->depth = 24;
         source->rowLength = info.expandedRowLength;
-        source->bmp = picture;
-        source->bmpLength = length;
+        source->expanded = true;
         return true;
     }
     // Rows read as they are stored: run-length data has none.
@@ -176,18 +177,10 @@ bool ReadBmp(const uint8_t* picture, size_t length, SourcePicture* source) {
     return true;
 }
 
-// Expands the BMP into a zeroed buffer; a picture that expands only in part
-// keeps the zeroes, transparent black, where it has no pixels. Pictures with
-// channel masks are expanded too, whatever their masks.
-bool ExpandRows(SourcePicture* source) {
-    const BmpInfo& info = source->bmpInfo;
-    source->buffer = static_cast<uint8_t*>(platform::HeapAllocate(ProgramHeap, info.expandedSize));
-    if (!source->buffer) return false;
-    auto expand = info.bitfields ? ExpandBitfieldBitmap : ExpandPaletteBitmap;
-    expand(source->bmp, source->bmpLength, source->buffer, info.expandedRowLength,
-           info.expandedSize);
-    source->rows = source->buffer;
-    return true;
+// The one row that an expanded BMP passes through.
+bool MakeRowBuffer(SourcePicture* source) {
+    source->buffer = static_cast<uint8_t*>(platform::HeapAllocate(ProgramHeap, source->rowLength));
+    return source->buffer != nullptr;
 }
 
 // Hands an accepted picture back to its decoder without decoding it.
@@ -233,17 +226,37 @@ bool DecodeRows(SourcePicture* source) {
     return true;
 }
 
-void Convert(const SourcePicture& source, const platform::LockedSurface& locked) {
+void Convert(SourcePicture& source, const platform::LockedSurface& locked) {
     ConvertRow convert = PickConversion(source.depth);
     if (!convert) return;
     for (int32_t y = 0; y < source.height; ++y) {
-        size_t row = static_cast<size_t>(source.bottomUp ? source.height - 1 - y : y);
-        convert(source.rows + row * source.rowLength,
-                locked.pixels + static_cast<ptrdiff_t>(y) * locked.pitch, source.width);
+        const uint8_t* from;
+        int32_t to = y;
+        if (source.expanded) {
+            // Stored rows come bottom first, each through the one row buffer.
+            ReadBmpRow(&source.bmpRows, source.buffer);
+            from = source.buffer;
+            to = source.height - 1 - y;
+        } else {
+            size_t row = static_cast<size_t>(source.bottomUp ? source.height - 1 - y : y);
+            from = source.rows + row * source.rowLength;
+        }
+        convert(from, locked.pixels + static_cast<ptrdiff_t>(to) * locked.pitch, source.width);
     }
 }
 
+// Whether a picture of that size stays within the load limit at the screen's
+// depth (8 bits and below count as one byte a pixel).
+bool WithinLoadLimit(int32_t width, int32_t height) {
+    uint64_t bytesPerPixel = Screen().depth > 8 ? static_cast<uint64_t>(Screen().depth) / 8 : 1;
+    return uint64_t(width) * uint64_t(height) * bytesPerPixel <= loadLimit;
+}
+
 }  // namespace
+
+void SetSpriteLoadLimit(size_t bytes) {
+    loadLimit = bytes;
+}
 
 intptr_t LoadSpriteFromMemory(intptr_t number, const void* picture, size_t length) {
     ScreenState& screen = Screen();
@@ -254,10 +267,12 @@ intptr_t LoadSpriteFromMemory(intptr_t number, const void* picture, size_t lengt
     SourcePicture source{};
     bool found = bytes && (IsBmpPicture(bytes, length) ? ReadBmp(bytes, length, &source)
                                                        : FindDecoded(bytes, length, &source));
+    // Refused here, an accepted picture is handed back below.
+    found = found && WithinLoadLimit(source.width, source.height);
     platform::Surface* surface =
         found ? CreateSpriteSurface(sprite, source.width, source.height, source.depth) : nullptr;
     bool rowsMade = !surface || (source.decodePending ? DecodeRows(&source)
-                                 : source.bmp         ? ExpandRows(&source)
+                                 : source.expanded    ? MakeRowBuffer(&source)
                                                       : true);
     if (!rowsMade) {
         platform::ReleaseSurface(surface);

@@ -9,8 +9,9 @@
 # ship at x 40; Space held lifts the ship to the top, Left Control held shoots
 # the rocks ahead of it; with the focus away "GAME PAUSED" stands alone on a
 # plain screen, and with the focus back play goes on; Escape ends the program
-# with 0. A second run (started with --windowed: no question) is closed by
-# the window manager's close request during play, with 0. Full screen (Yes
+# with 0. A second run (started with --windowed: no question), whose round a
+# quick click starts, is closed by the window manager's close request during
+# play, with 0. Full screen (Yes
 # taken with Return): the same title scaled 2:1 into the 1280x1024 desktop
 # between black bars, play shown there too, Escape ends it with 0. Before
 # these, the command line's --help, --version and a bad option.
@@ -69,13 +70,13 @@ close_run() {
     [ -z "$(e2e_find_window "$question")" ] || e2e_fail "--windowed asked the start-up question"
     view="window $window"
     focus "$window"
-    start_play close-play
+    start_play_by_click close-play "$window"
     "$request_close" "$window" || e2e_fail "cannot send the close request"
     local code=0
     e2e_wait_exit "$pid" || code=$?
     [ "$code" -eq 0 ] || e2e_fail "the program ended with $code after the close request"
     e2e_wait_gone "$title"
-    echo "closed: started with --windowed without the question, the close request in play ended it with 0"
+    echo "closed: started with --windowed without the question, a quick click started the round, the close request in play ended it with 0"
 }
 
 # The bars black, the picture scaled with whole pixels (each 2x2 block one
@@ -120,7 +121,8 @@ full_run() {
 }
 
 # The command line, before anything is shown: --help and --version on
-# stdout with 0, a bad option's usage on stderr with 2.
+# stdout with 0, or 1 when stdout cannot take them; a bad option's usage on
+# stderr with 2, the bad letter of a group named.
 options_run() {
     local code
     "$program" --help >"$work/help" 2>"$work/help.err" || e2e_fail "--help ended with $?"
@@ -132,7 +134,17 @@ options_run() {
     "$program" --bogus >"$work/bad" 2>"$work/bad.err" || code=$?
     [ "$code" -eq 2 ] || e2e_fail "--bogus ended with $code"
     [ ! -s "$work/bad" ] && grep -q "^Usage: rockhail" "$work/bad.err" || e2e_fail "--bogus printed: $(cat "$work/bad" "$work/bad.err")"
-    echo "options: --help and --version with 0, --bogus's usage on stderr with 2"
+    code=0
+    "$program" --windowed -xh 2>"$work/group.err" >/dev/null || code=$?
+    [ "$code" -eq 2 ] && grep -q ": unknown option '-x'$" "$work/group.err" ||
+        e2e_fail "--windowed -xh ended with $code: $(head -1 "$work/group.err")"
+    for word in --help --version; do
+        code=0
+        "$program" "$word" >/dev/full 2>"$work/full.err" || code=$?
+        [ "$code" -eq 1 ] && grep -q "write error" "$work/full.err" ||
+            e2e_fail "$word >/dev/full ended with $code: $(cat "$work/full.err")"
+    done
+    echo "options: --help and --version with 0 (1 when stdout is full), a bad option or letter named with the usage on stderr with 2"
 }
 
 options_run

@@ -10,6 +10,7 @@
 #   answer KEY | click INDEX          read the start-up question and answer it
 #   windowed_window                   the game's window, checked centred
 #   start_play NAME, shoot, end_with_escape, focus ID
+#   start_play_by_click NAME WINDOW   a round started with quick clicks
 assets="$here/../../assets"
 
 e2e_require Xvfb xdpyinfo xwininfo xdotool import convert identify compare od
@@ -328,6 +329,20 @@ start_play() {
     wait_picture "$E2E_TIMEOUT" ship_seen "$1-started"
     xdotool keyup Return
     wait_picture "$E2E_TIMEOUT" is_play "$1"
+}
+
+# A click as a touchpad's tap gives it, press and release at once, over the
+# middle of the window: it starts the round. The clicks come a second apart,
+# three at most, as a player would try again.
+start_play_by_click() {
+    local name=$1 window=$2 click
+    xdotool mousemove --window "$window" 320 200
+    for click in 1 2 3; do
+        xdotool click 1
+        e2e_wait_for 1 _capture_and_check ship_seen "$name-started" && break
+        ((click < 3)) || e2e_fail "three quick clicks on the title started no round"
+    done
+    wait_picture "$E2E_TIMEOUT" is_play "$name"
 }
 
 end_with_escape() {

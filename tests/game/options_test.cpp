@@ -103,6 +103,20 @@ TEST(OptionsTest, VersionShowsTheVersion) {
     }
 }
 
+TEST(OptionsTest, OutputThatCannotBeWrittenIsAFailure) {
+    for (const char* word : {"--help", "--version"}) {
+        FILE* full = std::fopen("/dev/full", "w");
+        ASSERT_NE(full, nullptr);
+        std::string program = "rockhail", option = word;
+        char* argv[] = {program.data(), option.data(), nullptr};
+        Options options;
+        Capture err;
+        EXPECT_EQ(ParseCommandLine(2, argv, &options, full, err.stream()), 1) << word;
+        EXPECT_EQ(err.Text(), "rockhail: write error: No space left on device\n") << word;
+        std::fclose(full);
+    }
+}
+
 struct BadCase {
     std::vector<std::string> words;
     const char* complaint;
@@ -125,6 +139,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"-x"}, "unknown option '-x'"},
                       // Inside a group, before a good option.
                       BadCase{{"-xh"}, "unknown option '-x'"},
+                      // The bad letter is named, not the word before it.
+                      BadCase{{"--windowed", "-xh"}, "unknown option '-x'"},
+                      BadCase{{"--help=x"}, "unknown or misused option '--help=x'"},
                       BadCase{{"--windowed=yes"}, "unknown or misused option '--windowed=yes'"},
                       // A longer word is no abbreviation.
                       BadCase{{"--fullscreenx"}, "unknown or misused option '--fullscreenx'"},

@@ -3,8 +3,12 @@
 #include <dirent.h>  // counting the open files
 #include <unistd.h>  // unlink
 
+#include <zlib.h>  // crc32
+
 #include <algorithm>  // equal
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -266,6 +270,65 @@ TEST_F(PngDecoderTest, DamagedImageDataStopsDecodingAndKeepsUnreachedRows) {
     decoded = DecodeMemory(data);
     ASSERT_EQ(decoded.answer, 1);
     EXPECT_EQ(decoded.result, 0);
+}
+
+// The process's peak resident size (Linux's VmHWM), and its reset.
+void ResetPeakResident() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+size_t PeakResidentBytes() {
+    std::ifstream status("/proc/self/status");
+    std::string word;
+    while (status >> word) {
+        if (word == "VmHWM:") {
+            size_t kib = 0;
+            status >> kib;
+            return kib * 1024;
+        }
+    }
+    return 0;
+}
+
+// The picture with a chunk right after its header: the length it declares,
+// its type and the bytes that follow, with a check sum when asked.
+std::vector<uint8_t> WithChunk(const std::vector<uint8_t>& png, uint32_t declared, const char* type,
+                               const std::vector<uint8_t>& body, bool sum) {
+    const size_t afterHeader = 8 + 12 + 13;
+    std::string chunk;
+    for (int shift : {24, 16, 8, 0}) chunk += static_cast<char>(declared >> shift);
+    chunk.append(type, 4);
+    chunk.append(body.begin(), body.end());
+    if (sum) {
+        auto* bytes = reinterpret_cast<const Bytef*>(chunk.data());
+        uLong crc = crc32(crc32(0, nullptr, 0), bytes + 4, static_cast<uInt>(chunk.size() - 4));
+        for (int shift : {24, 16, 8, 0}) chunk += static_cast<char>(crc >> shift);
+        chunk.append(png.begin() + afterHeader, png.end());
+    }
+    std::string out(png.begin(), png.begin() + afterHeader);
+    out += chunk;
+    return std::vector<uint8_t>(out.begin(), out.end());
+}
+
+TEST_F(PngDecoderTest, AChunkDeclaringGigabytesCostsNothing) {
+    // A 1 x 1 gray picture whose header is followed by a chunk that says it
+    // holds 2 GB, and 40 bytes: it is refused without the 2 GB being taken.
+    PngPicture picture = MakePngPicture(PNG_COLOR_TYPE_GRAY, 8, 1, 1, false);
+    std::vector<uint8_t> small = WritePng(picture);
+    for (const char* type : {"tEXt", "zTXt", "iTXt", "sPLT", "eXIf", "iCCP"}) {
+        SCOPED_TRACE(type);
+        std::vector<uint8_t> data =
+            WithChunk(small, 0x7A000000, type, std::vector<uint8_t>(40, 'a'), false);
+        ResetPeakResident();
+        size_t before = PeakResidentBytes();
+        Decoded decoded = DecodeMemory(data);
+        EXPECT_FALSE(decoded.answer && decoded.result);
+        EXPECT_LT(PeakResidentBytes() - before, size_t{64} << 20);
+    }
+    // A text chunk of a real 200 KB is read past, and the picture shows.
+    std::vector<uint8_t> text(200000, 'x');
+    std::memcpy(text.data(), "Comment", 8);
+    ExpectPixels(picture, DecodeMemory(WithChunk(small, text.size(), "tEXt", text, true)), 0);
 }
 
 TEST_F(PngDecoderTest, AShortPitchIsRefused) {

@@ -92,26 +92,31 @@ TEST_F(MouseTest, TheCursorIsConfinedToTheScreensPlaceInItsWindow) {
     }
 }
 
-TEST_F(MouseTest, ButtonsReadAsTheLastEventLeftThem) {
+TEST_F(MouseTest, ButtonsReadDownWhileHeldAndOnceAfterAQuickClick) {
     OpenWindowed();
     ASSERT_EQ(ReadMouse(), 1);
     headless::PressMouseButton(0);
-    headless::ReleaseMouseButton(0);  // a click between two reads reads up
+    headless::ReleaseMouseButton(0);  // a tap between two reads
     headless::PressMouseButton(1);
     headless::PressMouseButton(2);
     headless::PressMouseButton(3);  // a fourth button is not looked at
     ASSERT_EQ(ReadMouse(), 1);
-    EXPECT_EQ(MouseButtonDown(1), 0);
+    EXPECT_EQ(MouseButtonDown(1), 1);
     EXPECT_EQ(MouseButtonDown(2), 1);
     EXPECT_EQ(MouseButtonDown(3), 1);
     for (int32_t button : {0, 4, -1}) EXPECT_EQ(MouseButtonDown(button), 0);
-    // Held buttons stay down from read to read.
+    // The tap reads down once; held buttons stay down from read to read.
     ASSERT_EQ(ReadMouse(), 1);
+    EXPECT_EQ(MouseButtonDown(1), 0);
     EXPECT_EQ(MouseButtonDown(2), 1);
     headless::ReleaseMouseButton(1);
     ASSERT_EQ(ReadMouse(), 1);
     EXPECT_EQ(MouseButtonDown(2), 0);
     EXPECT_EQ(MouseButtonDown(3), 1);
+    // A release reads up at once.
+    headless::ReleaseMouseButton(2);
+    ASSERT_EQ(ReadMouse(), 1);
+    EXPECT_EQ(MouseButtonDown(3), 0);
 }
 
 TEST_F(MouseTest, OverflowLetsGoOfLeftAndRightAndKeepsThePosition) {

@@ -118,6 +118,21 @@ TEST_F(PadTest, ATriggerHoldsFromHalfWayUntilBelowAQuarter) {
     EXPECT_EQ(IsKeyDown(AnyKey), 0);
 }
 
+TEST_F(PadTest, ATapBetweenTwoReadsReadsDownOnce) {
+    OpenWindowed();
+    ASSERT_EQ(ReadKeyboard(), 1);
+    headless::PressPadButton(0, PadButton::Start);
+    headless::ReleasePadButton(0, PadButton::Start);
+    headless::PullPadTrigger(1, PadTrigger::Right, platform::kPadTriggerFull);
+    headless::PullPadTrigger(1, PadTrigger::Right, 0);
+    headless::PressPadButton(2, PadButton::Y);  // stands for no key
+    headless::ReleasePadButton(2, PadButton::Y);
+    ASSERT_EQ(ReadKeyboard(), 1);
+    EXPECT_EQ(KeysDown(), (std::vector<int32_t>{KeyReturn, KeySpace}));
+    ASSERT_EQ(ReadKeyboard(), 1);
+    EXPECT_EQ(IsKeyDown(AnyKey), 0);
+}
+
 TEST_F(PadTest, InTheBackgroundThePadReadsNothingAsTheKeyboard) {
     OpenWindowed();
     headless::PressPadButton(0, PadButton::Start);

@@ -146,6 +146,39 @@ TEST(RefreshRule, EachRefreshRateGetsTheShareThatComesClosestToTheWindowedRate) 
     }
 }
 
+TEST(RefreshRule, PresentsThatDoNotWaitForTheRefreshAreFound) {
+    constexpr uint64_t kHz = 1000000;  // counter ticks a second
+    struct Case {
+        const char* what;
+        int32_t rate, refreshes;
+        uint64_t interval;  // counter ticks between pictures
+        bool waits;
+    };
+    const Case cases[] = {
+        {"60 Hz, every refresh", 60, 1, kHz / 60, true},
+        {"late frames prove nothing", 60, 1, kHz / 20, true},
+        {"some quick frames in a stretch", 60, 1, kHz / 100, true},
+        {"presents that return at once", 60, 1, 200, false},
+        {"144 Hz, every second refresh, unpaced", 144, 2, kHz / 200, false},
+        {"144 Hz, every second refresh", 144, 2, kHz / 72, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::VsyncWatch watch;
+        uint64_t now = 5000;
+        bool waits = true;
+        for (int32_t frame = 0; frame <= platform::kVsyncWatchFrames && waits; ++frame) {
+            waits = platform::PresentsWaitForRefresh(&watch, now, kHz, c.rate, c.refreshes);
+            now += c.interval;
+        }
+        EXPECT_EQ(waits, c.waits);
+    }
+    // Nothing to go by: the presents are taken at their word.
+    platform::VsyncWatch watch;
+    for (int32_t frame = 0; frame <= 2 * platform::kVsyncWatchFrames; ++frame)
+        EXPECT_TRUE(platform::PresentsWaitForRefresh(&watch, 0, 0, 60, 1));
+}
+
 TEST_F(PresentTest, AFullScreenShowsAboutSixtyFramesASecondOnEveryDisplay) {
     struct Display {
         int32_t hertz;

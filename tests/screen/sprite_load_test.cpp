@@ -9,6 +9,8 @@
 #include "assets/embedded_assets.h"
 #include "platform/system/system.h"
 #include "runtime/core/lifecycle.h"
+#include "runtime/screen/sprite_internal.h"  // SetSpriteLoadLimit
+#include "tests/screen/bmp_fixture.h"  // PutLittleEndian
 #include "tests/screen/sprite_fixture.h"
 
 namespace {
@@ -278,6 +280,54 @@ TEST_F(SpriteLoadTest, ADeclaredSizeBeyondASpritesReachCostsNoBuffer) {
         EXPECT_EQ(Sprite(0), nullptr);
         EXPECT_EQ(platform::HeapPeakBytes(ProgramHeap), peak);
     }
+}
+
+TEST_F(SpriteLoadTest, AnExpandedPictureCostsItsSpriteAndOneRow) {
+    // 1024 x 256 at 8 bits, run-length: a run of three index-1 pixels at the
+    // bottom left, end of line, a move up to the top row, a run of two there,
+    // end of picture. Expanded whole, it would take 768 KiB beside the sprite;
+    // one row is 3 KiB.
+    constexpr int32_t kWidth = 1024, kHeight = 256;
+    std::vector<uint8_t> bmp = MakeBmp(1, 1, 8, {0}, {0, 0x112233});
+    bmp.resize(bmp.size() - 4);
+    bmp.insert(bmp.end(), {3, 1, 0, 0, 0, 2, 0, kHeight - 2, 2, 1, 0, 1});
+    bmp[30] = 1;
+    PutLittleEndian(bmp, 18, kWidth, 4);
+    PutLittleEndian(bmp, 22, kHeight, 4);
+    for (int32_t code : {2, 7}) {
+        SCOPED_TRACE(code);
+        OpenFormat(code);
+        size_t peak = platform::HeapPeakBytes(ProgramHeap);
+        ASSERT_NE(LoadSpriteFromMemory(0, bmp.data(), bmp.size()), 0);
+        EXPECT_LE(platform::HeapPeakBytes(ProgramHeap), peak + 4 * size_t{kWidth});
+        Colours pixels = PixelsOf(Sprite(0)->surface);
+        ASSERT_EQ(pixels.size(), size_t{kWidth} * kHeight);
+        uint32_t colour = code == 2 ? 0x0886 : 0x112233;
+        size_t bottom = size_t{kWidth} * (kHeight - 1);
+        EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0u), pixels.size() - 5);
+        for (size_t at : {bottom, bottom + 1, bottom + 2, size_t{0}, size_t{1}})
+            EXPECT_EQ(pixels[at], colour) << at;
+    }
+}
+
+TEST_F(SpriteLoadTest, PicturesBeyondTheLoadLimitAreRefusedBeforeAnythingIsMade) {
+    OpenFormat(7);
+    const uint8_t fake[] = {'F', 'A', 'K', 'E'};
+    // 4 bytes a pixel: 10 x 10 fills a limit of 400 bytes, 10 x 11 is beyond it.
+    SetSpriteLoadLimit(400);
+    std::vector<uint8_t> fits = MakeBmp(10, 10, 24, Colours(100, 0x112233));
+    std::vector<uint8_t> beyond = MakeBmp(10, 11, 24, Colours(110, 0x112233));
+    EXPECT_NE(LoadSpriteFromMemory(0, fits.data(), fits.size()), 0);
+    EXPECT_EQ(LoadSpriteFromMemory(1, beyond.data(), beyond.size()), 0);
+    EXPECT_EQ(Sprite(1), nullptr);
+    // A decoded picture beyond it is handed back to its decoder undecoded.
+    Deliver(2, 10, 11, {});
+    Fake().decodes = 0;
+    EXPECT_EQ(LoadSpriteFromMemory(2, fake, sizeof fake), 0);
+    EXPECT_EQ(Fake().decodes, 1);
+    EXPECT_EQ(Fake().pitch, 0);
+    SetSpriteLoadLimit(platform::kMaxSurfaceBytes);
+    EXPECT_NE(LoadSpriteFromMemory(1, beyond.data(), beyond.size()), 0);
 }
 
 TEST_F(SpriteLoadTest, PicturesWithChannelMasksShowTheirColours) {
