@@ -203,31 +203,19 @@ inline void CopyRun(uint8_t* to, const uint8_t* from, size_t n) {
 
 // A whole sprite's runs are copied class by class, a class holding the runs
 // of a range of byte counts: each of its runs is the same few fixed-size
-// moves, the last one overlapping the one before where the run is shorter
-// than they are. So the loop over a class has no branch but its own, however
-// the lengths of the runs vary. From 17 bytes on the moves are of 16 bytes, a
-// class for each count of them: stores are what a run costs, and no run gets
-// more of them than its length needs.
-enum RunClass : uint32_t {
-    kUpTo3,
-    kUpTo8,
-    kUpTo16,
-    kUpTo32,
-    kUpTo48,
-    kUpTo64,
-    kUpTo80,
-    kUpTo96,
-    kUpTo112,
-    kUpTo128,
-    kLonger
-};
+// moves, the later ones overlapping the earlier where the run is shorter than
+// they are. So the loop over a class has no branch but its own, however the
+// lengths of the runs vary.
+enum RunClass : uint32_t { kUpTo3, kUpTo8, kUpTo16, kUpTo32, kUpTo64, kUpTo128, kLonger };
 static_assert(kLonger + 1 == kRunClasses);
 
 RunClass ClassOf(uint32_t bytes) {
     if (bytes <= 3) return kUpTo3;
     if (bytes <= 8) return kUpTo8;
     if (bytes <= 16) return kUpTo16;
-    if (bytes <= 128) return static_cast<RunClass>(kUpTo32 + (bytes - 17) / 16);
+    if (bytes <= 32) return kUpTo32;
+    if (bytes <= 64) return kUpTo64;
+    if (bytes <= 128) return kUpTo128;
     return kLonger;
 }
 
@@ -262,16 +250,20 @@ bool LayOut(Surface* source, int32_t pitch) {
     return true;
 }
 
-// Each run of [copy, end) as `Moves` moves of S bytes: one after another from
-// its first byte, the last one ending at its last byte. With Moves * S at
-// least the run's length and (Moves - 1) * S less than it, they cover it.
+// Each run of [copy, end) as `Moves` moves of S bytes spread evenly from its
+// first byte to its last: with Moves * S at least the run's length and S at
+// most it, they cover it.
 template <size_t S, int Moves>
 void CopyClass(uint8_t* to, const uint8_t* from, const RunCopy* copy, const RunCopy* const end) {
     for (; copy != end; ++copy) {
         uint8_t* at = to + copy->to;
         const uint8_t* source = from + copy->from;
-        for (int move = 0; move + 1 < Moves; ++move) Move<S>(at + move * S, source + move * S);
         const size_t last = copy->bytes - S;
+        Move<S>(at, source);
+        if constexpr (Moves == 4) {
+            Move<S>(at + S, source + S);
+            Move<S>(at + last - S, source + last - S);
+        }
         Move<S>(at + last, source + last);
     }
 }
@@ -315,23 +307,11 @@ inline __attribute__((always_inline)) void CopyWhole(uint8_t* to, const Surface*
             case kUpTo32:
                 CopyClass<16, 2>(to, from, begin, end);
                 break;
-            case kUpTo48:
-                CopyClass<16, 3>(to, from, begin, end);
-                break;
             case kUpTo64:
-                CopyClass<16, 4>(to, from, begin, end);
-                break;
-            case kUpTo80:
-                CopyClass<16, 5>(to, from, begin, end);
-                break;
-            case kUpTo96:
-                CopyClass<16, 6>(to, from, begin, end);
-                break;
-            case kUpTo112:
-                CopyClass<16, 7>(to, from, begin, end);
+                CopyClass<32, 2>(to, from, begin, end);
                 break;
             case kUpTo128:
-                CopyClass<16, 8>(to, from, begin, end);
+                CopyClass<32, 4>(to, from, begin, end);
                 break;
             default:
                 CopyLongRuns(to, from, begin, end);

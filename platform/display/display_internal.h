@@ -37,7 +37,7 @@ struct RunCopy {
     uint32_t from;
     uint32_t bytes;
 };
-constexpr uint32_t kRunClasses = 11;
+constexpr uint32_t kRunClasses = 7;
 struct RunCache {
     bool built = false;
     uint32_t version = 0;      // the surface version the runs describe
