@@ -422,14 +422,15 @@ template <int N>
 void KeyedCopy(Surface* destination, int32_t x, int32_t y, Surface* source, const Rect& rect,
                bool sameMemoryMeets) {
     uint8_t* to = At(destination, x, y);
-    uint32_t mask = ColourBits(source->format);
     if (rect.right - rect.left == 1 && rect.bottom - rect.top == 1) {
         // A single pixel (a dot, a spark): compared with the key in place.
         const uint8_t* from = At(source, rect.left, rect.top);
+        uint32_t mask = ColourBits(source->format);
         if ((ReadPixel<N>(from) & mask) != (source->colorKey & mask)) Move<N>(to, from);
         return;
     }
     if (!sameMemoryMeets && KeyedCopyByRuns<N>(to, destination->pitch, source, rect)) return;
+    uint32_t mask = ColourBits(source->format);
     std::vector<uint8_t> copy;
     Pixels from = ReadFrom(source, rect, sameMemoryMeets, &copy);
     KeyedCopyScanning<N>(to, destination->pitch, from, rect.right - rect.left,
