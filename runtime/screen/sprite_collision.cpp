@@ -7,10 +7,11 @@
 // again whenever its surface's version moves on (its pixels or colour key may
 // have changed). A call asks each surface one thing, the version it could be
 // read at now (0: it could not), and compares that with its mask's. The
-// overlap is then a shift and an AND per row and strip. A pixel is solid when it differs from its
-// sprite's colour key: on 32-bit surfaces the fourth byte takes no part, 8 and 16-bit pixels are
-// compared with the key's low byte or word. A sprite that could not be locked
-// now (held by a drawing, or lost) answers 0, as does an unknown number.
+// overlap is then a shift and an AND per row and strip. A pixel is solid when
+// it differs from its sprite's colour key: on 32-bit surfaces the fourth byte
+// takes no part, 8 and 16-bit pixels are compared with the key's low byte or
+// word. A sprite that could not be locked now (held by a drawing, or lost)
+// answers 0, as does an unknown number.
 #include <algorithm>  // std::max, std::min
 #include <cstring>    // std::memcpy
 
