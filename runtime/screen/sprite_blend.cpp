@@ -4,12 +4,12 @@
 // The processor does the blending on locked memory: a first pass writes each
 // blended pixel into the work surface at its back-buffer position, a second
 // copies those pixels back where the sprite is not transparent. Channels are
-// weighed through the blend table (no multiplication per pixel), read in
-// place: a call sets nothing up, which matters for the small sprites that are
+// weighed by the blend table's values (no division per pixel), read in place:
+// a call sets nothing up, which matters for the small sprites that are
 // blended with a new intensity every frame. On 32-bit screens, where the
-// processor has vectors, four pixels' channels are weighed at once by the
-// table rows' equivalent multiplications (found and checked against the table
-// when it is built), which give the table's values exactly.
+// processor has vectors, four pixels' channels are weighed at once by each
+// table row's equivalent multiplication (found and checked against the table
+// when it is built), which gives the table's values exactly.
 #include <algorithm>  // std::clamp
 #include <cstring>    // std::memcpy
 #if defined(__SSE2__)
