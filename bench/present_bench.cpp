@@ -208,8 +208,13 @@ void SdlRendererFullScreen(benchmark::State& state) {
         state.SkipWithError(SDL_GetError());
         return;
     }
-    SDL_Window* window = SDL_CreateWindow("Bare SDL renderer, full screen", 0, 0, kWidth, kHeight,
-                                          SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // Made at the desktop's size: with no window manager (Xvfb) the flag alone
+    // leaves the window as large as it was made.
+    SDL_Rect desktop{0, 0, kWidth, kHeight};
+    SDL_GetDisplayBounds(0, &desktop);
+    SDL_Window* window =
+        SDL_CreateWindow("Bare SDL renderer, full screen", desktop.x, desktop.y, desktop.w,
+                         desktop.h, SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN_DESKTOP);
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
     SDL_Texture* texture = renderer
                                ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
