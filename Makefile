@@ -7,11 +7,13 @@
 #               ThreadSanitizer
 # and for a system-wide game:
 #   make install [PREFIX=/usr/local] [DESTDIR=...]   installs the game
-#   make package                                      makes the Debian package
+#   make install-dev [PREFIX=...] [DESTDIR=...]      installs the runtime as a library
+#   make package                                      makes the Debian packages
+#   make docs                                         the runtime's reference (build/docs/)
 JOBS := $(shell nproc)
 
 .PHONY: run test deps-run deps-test build build-asan unit unit-asan build-tsan unit-tsan fuzz \
-	install package
+	install install-dev package docs
 PREFIX ?= /usr/local
 
 run: deps-run
@@ -27,9 +29,11 @@ deps-run:
 deps-test:
 	tools/install-deps.sh test
 
+# The reference is built too, its warnings errors.
 build:
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DRH_WERROR=ON
 	cmake --build build -j$(JOBS)
+	cmake --build build --target docs
 
 unit: build
 	cd build && ctest --output-on-failure -j$(JOBS)
@@ -37,12 +41,26 @@ unit: build
 install: deps-run
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 	cmake --build build -j$(JOBS) --target rockhail rockhail_data
-	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
+	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)" --component game
 
-# The .deb lands in build/.
+# The runtime for programs of one's own: headers, libraries, CMake package,
+# pkg-config files.
+LIBRARY_TARGETS := rockhail_runtime_sdl rockhail_runtime_headless rockhail_public_headers rockhail_data
+install-dev: deps-run
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+	cmake --build build -j$(JOBS) --target $(LIBRARY_TARGETS)
+	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)" --component dev
+
+# The runtime's reference, from its public headers: build/docs/html/index.html.
+docs:
+	tools/install-deps.sh docs
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+	cmake --build build --target docs
+
+# The .debs land in build/: the game's and the runtime's development package.
 package: deps-run
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
-	cmake --build build -j$(JOBS) --target rockhail rockhail_data
+	cmake --build build -j$(JOBS) --target rockhail $(LIBRARY_TARGETS)
 	cd build && cpack -G DEB
 
 # CMake starts a build directory afresh, without the options given, when it

@@ -22,8 +22,7 @@ namespace {
 constexpr uint32_t kYesNo = 4;
 constexpr int32_t kAnswerYes = 6;
 constexpr int32_t kAnswerNo = 7;
-// A caption with a system menu, centred on the desktop.
-constexpr uint32_t kGameWindowFlags = 0xC80001;
+constexpr uint32_t kGameWindowFlags = WindowTitled | WindowCentred;
 constexpr int32_t kRoundSeconds = 120;
 constexpr int32_t kRocks = 35;
 constexpr int32_t kStartCooldown = 30;
@@ -40,7 +39,28 @@ void SetProgramDirectory() {
     AssignTempString(&programDirectory, start);
 }
 
+// The pads' buttons as the game's keys, where a player's thumbs look for them.
+struct PadKey {
+    int32_t button;
+    int32_t key;
+};
+constexpr PadKey kPadKeys[] = {
+    {PadA, KeySpace},             // thrust
+    {PadRightTrigger, KeySpace},  // thrust
+    {PadX, KeyLeftControl},       // fire every frame
+    {PadB, KeyRightControl},      // fire every 12th frame
+    {PadStart, KeyReturn},        // start a round
+    {PadBack, KeyEscape},         // quit
+};
+
+void SetGamePadKeys() {
+    int32_t keys[PadButtonCount] = {};
+    for (PadKey pair : kPadKeys) keys[pair.button] = pair.key;
+    SetPadKeys(keys, PadButtonCount);
+}
+
 bool StartLibraries() {
+    SetGamePadKeys();
     if (InitScreenLibrary() && OpenKeyboard() && StartSoundSystem() && OpenMouse()) return true;
     ShowMessageBox("Init Failed!", "Can't open DirectX 7 or later", 0);
     return false;

@@ -32,12 +32,7 @@ class RuntimeTest : public ::testing::Test {
     virtual void AfterEnd() {}
 
   private:
-    static void ResetBackend() {
-        headless::ResetClocks();
-        headless::ResetWindows();
-        headless::ResetInput();
-        headless::ResetAudio();
-    }
+    static void ResetBackend() { headless::Reset(); }
 
     int32_t desktopWidth_ = 0;
     int32_t desktopHeight_ = 0;

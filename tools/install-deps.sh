@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the build needs and that are missing.
-# Usage: tools/install-deps.sh run|test|fuzz   (test also brings the test tools,
-# fuzz clang and libFuzzer for the fuzz targets)
+# Usage: tools/install-deps.sh run|test|fuzz|docs   (test also brings the test
+# tools, fuzz clang and libFuzzer for the fuzz targets, docs Doxygen)
 #
 # The program: the compiler and build tools, SDL2 (windows, events, sound;
 # its own dependencies bring the X11 and Wayland client libraries), libpng
@@ -15,7 +15,8 @@
 # virtual X server, and Mesa's EGL and software OpenGL (libegl1,
 # libgl1-mesa-dri), through which SDL draws a Wayland window without a GPU.
 # The X core fonts (xfonts-base) are not needed: the program draws its own
-# message boxes with its built-in font.
+# message boxes with its built-in font. Doxygen makes the runtime's reference
+# (make docs), which the tests build with its warnings as errors.
 set -euo pipefail
 
 # dpkg-dev's dpkg-shlibdeps finds the Debian package's dependencies.
@@ -26,6 +27,10 @@ if [ "${1:-run}" = test ]; then
         xvfb libx11-dev x11-utils xdotool imagemagick weston libegl1 libgl1-mesa-dri)
     # The package's checks.
     packages+=(desktop-file-utils appstream lintian man-db)
+    packages+=(doxygen)
+fi
+if [ "${1:-run}" = docs ]; then
+    packages+=(doxygen)
 fi
 if [ "${1:-run}" = fuzz ]; then
     packages+=(clang libclang-rt-dev)

@@ -12,6 +12,7 @@
 // refresh.h (the pace), system.h (clocks), windows.h (client sizes),
 // headless.h.
 #include <algorithm>  // std::max, std::min
+#include <bit>        // std::countr_zero
 #include <cstring>    // std::memcpy
 #include <map>
 
@@ -185,6 +186,17 @@ uint32_t Picture::Pixel(int32_t x, int32_t y) const {
     uint32_t value = 0;
     for (int32_t i = 0; i < bytes; ++i) value |= uint32_t{pixel[i]} << (8 * i);
     return value;
+}
+
+uint32_t Picture::Colour(int32_t x, int32_t y) const {
+    uint32_t value = Pixel(x, y);
+    auto channel = [value](uint32_t mask) -> uint32_t {
+        if (mask == 0) return 0;
+        uint32_t shift = static_cast<uint32_t>(std::countr_zero(mask));
+        return ((value & mask) >> shift) * 255 / (mask >> shift);
+    };
+    return channel(format.redMask) | channel(format.greenMask) << 8 |
+           channel(format.blueMask) << 16;
 }
 
 void ResetDisplay() {

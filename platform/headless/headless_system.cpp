@@ -33,6 +33,13 @@ int64_t MillisecondsOf(const platform::LocalTime& t) {
 
 namespace headless {
 
+void Reset() {
+    ResetClocks();
+    ResetWindows();
+    ResetInput();
+    ResetAudio();
+}
+
 void ResetClocks() {
     clocks = VirtualClocks{};
 }

@@ -101,8 +101,8 @@ void FeedMouseButton(int32_t button, bool down);  // 0 left, 1 right, 2 middle
 constexpr uint32_t kWheelUnitsPerStep = 120;
 
 // Game pads. The keyboard device sees a pad's buttons as the keys they stand
-// for (pad.cpp has the table), held while any pad or the keyboard holds them.
-// Pads are told apart by a number of the backend's choosing.
+// for (the program's table, SetPadKeys), held while any pad or the keyboard
+// holds them. Pads are told apart by a number of the backend's choosing.
 enum class PadButton {
     A,  // the lower face button
     B,  // the right one
@@ -123,6 +123,10 @@ enum class PadButton {
     RightTrigger,
 };
 enum class PadTrigger { Left, Right };
+constexpr int kPadButtonCount = static_cast<int>(PadButton::RightTrigger) + 1;
+// The key (scan code) each button stands for, by PadButton; 0: none. Until
+// this is called no button stands for a key.
+void SetPadKeys(const uint8_t keys[kPadButtonCount]);
 void FeedPadButton(int32_t pad, PadButton button, bool down);
 // A trigger's travel, 0 (let go) to kPadTriggerFull: it holds its button from
 // half way down until it is back below a quarter, so that a finger resting

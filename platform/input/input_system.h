@@ -15,7 +15,7 @@ namespace platform {
 
 // The key state that the pads hold (bit 7 for a held key) is added to `keys`.
 void AddPadKeys(uint8_t keys[256]);
-// Every pad is forgotten, with what it held.
+// Every pad is forgotten, with what it held, and the buttons stand for no key.
 void ResetPads();
 // A key went down: every acquired keyboard reads it down at its next read,
 // even if it is let go before (a pad's button press comes this way too).

@@ -1,13 +1,13 @@
 // pad: game pads as keys, common to every backend.
 //
 // A pad drives the program through the keyboard device: each of its buttons
-// stands for one key, which reads down while the button is held. The table
-// puts the game's keys (Return, Space, the Control keys, Escape) where a
-// player's thumbs look for them. Every pad plugged in counts; one unplugged
-// lets go of all it held. A press reads down at the next read of the keyboard
-// even when the button is let go before it. Depends on:
-// input.h, input_system.h.
+// stands for one key, which reads down while the button is held. Which key is
+// the program's choice (SetPadKeys); until it makes one no button stands for
+// a key. Every pad plugged in counts; one unplugged lets go of all it held. A
+// press reads down at the next read of the keyboard even when the button is
+// let go before it. Depends on: input.h, input_system.h.
 #include <algorithm>  // std::find_if
+#include <array>
 #include <vector>
 
 #include "platform/input/input.h"
@@ -17,28 +17,10 @@ namespace platform {
 
 namespace {
 
-constexpr int kButtons = static_cast<int>(PadButton::RightTrigger) + 1;
+constexpr int kButtons = kPadButtonCount;
 
 // The key each button stands for; 0: none.
-constexpr uint8_t kKeyOfButton[kButtons] = {
-    DIK_SPACE,     // A: thrust
-    DIK_RCONTROL,  // B: fire every 12th frame
-    DIK_LCONTROL,  // X: fire every frame
-    0,             // Y
-    DIK_ESCAPE,    // Back: quit
-    0,             // Guide: the system's own
-    DIK_RETURN,    // Start: start a round
-    0,
-    0,
-    0,
-    0,  // sticks, shoulders
-    0,
-    0,
-    0,
-    0,          // the pad's cross
-    0,          // left trigger
-    DIK_SPACE,  // right trigger: thrust
-};
+std::array<uint8_t, kButtons> keyOfButton{};
 
 struct Pad {
     int32_t id;
@@ -66,7 +48,7 @@ void FeedPadButton(int32_t pad, PadButton button, bool down) {
     bool wasHeld = (state.held & Bit(button)) != 0;
     state.held = down ? state.held | Bit(button) : state.held & ~Bit(button);
     // A tap between two reads of the keyboard reads down once, as a key's does.
-    if (down && !wasHeld && kKeyOfButton[index] != 0) LatchKeyPress(kKeyOfButton[index]);
+    if (down && !wasHeld && keyOfButton[index] != 0) LatchKeyPress(keyOfButton[index]);
 }
 
 void FeedPadTrigger(int32_t pad, PadTrigger trigger, int32_t travel) {
@@ -84,15 +66,20 @@ void FeedPadRemoved(int32_t pad) {
 void AddPadKeys(uint8_t keys[256]) {
     for (const Pad& pad : pads) {
         for (int button = 0; button < kButtons; ++button) {
-            if ((pad.held >> button & 1) && kKeyOfButton[button] != 0) {
-                keys[kKeyOfButton[button]] |= 0x80;
+            if ((pad.held >> button & 1) && keyOfButton[button] != 0) {
+                keys[keyOfButton[button]] |= 0x80;
             }
         }
     }
 }
 
+void SetPadKeys(const uint8_t keys[kPadButtonCount]) {
+    std::copy(keys, keys + kButtons, keyOfButton.begin());
+}
+
 void ResetPads() {
     pads.clear();
+    keyOfButton.fill(0);
 }
 
 }  // namespace platform

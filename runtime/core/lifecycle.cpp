@@ -1,7 +1,9 @@
 // lifecycle: the one place where the runtime's start-up and end order is written.
 #include "runtime/core/lifecycle.h"
 
-#include <cstdio>   // fputs
+#include <errno.h>  // program_invocation_short_name
+
+#include <cstdio>   // fprintf
 #include <cstdlib>  // exit
 
 #include "runtime/core/text.h"                  // StartTempStringBuffer, EndTempStringBuffer
@@ -21,7 +23,9 @@ namespace {
 platform::Heap* CreateHeapOrStop() {
     platform::Heap* heap = platform::CreateHeap();
     if (!heap) {
-        std::fputs("rockhail: out of memory: cannot create the runtime's heaps\n", stderr);
+        // Named after the program that runs, which need not be the game.
+        std::fprintf(stderr, "%s: out of memory: cannot create the runtime's heaps\n",
+                     program_invocation_short_name);
         std::exit(1);
     }
     return heap;

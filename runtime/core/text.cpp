@@ -1,7 +1,9 @@
 // text: string values and the temporary string buffer.
 #include "runtime/core/text.h"
 
-#include <cstdio>   // fputs
+#include <errno.h>  // program_invocation_short_name
+
+#include <cstdio>   // fprintf
 #include <cstdlib>  // exit
 #include <cstring>  // memcpy, memmove, strlen
 
@@ -22,7 +24,7 @@ constexpr int32_t kMaxPath = 260;
 
 [[noreturn]] void OutOfStringMemory() {
     // Going on would write past the buffer: there is no safe way to continue.
-    std::fputs("rockhail: out of memory for text\n", stderr);
+    std::fprintf(stderr, "%s: out of memory for text\n", program_invocation_short_name);
     std::exit(1);
 }
 

@@ -98,6 +98,19 @@ int32_t IsKeyDown(int32_t key) {
     return keyboard.keys[key] & 0x80;
 }
 
+static_assert(PadButtonCount == platform::kPadButtonCount);
+
+int32_t SetPadKeys(const int32_t* keys, int32_t count) {
+    if (count < 0 || count > PadButtonCount || (count > 0 && !keys)) return 0;
+    uint8_t table[PadButtonCount] = {};
+    for (int32_t button = 0; button < count; ++button) {
+        if (keys[button] < 0 || keys[button] > 255) return 0;
+        table[button] = static_cast<uint8_t>(keys[button]);
+    }
+    platform::SetPadKeys(table);
+    return 1;
+}
+
 void CloseKeyboard() {
     if (!keyboard.started) return;
     if (keyboard.device) {

@@ -193,10 +193,11 @@ intptr_t OpenWindow(intptr_t number, int32_t x, int32_t y, int32_t width, int32_
     return autoNumbered ? number : window;
 }
 
+static_assert(WindowTitled == (platform::WS_CAPTION | platform::WS_SYSMENU));
+
 intptr_t OpenWindow(intptr_t number, int32_t x, int32_t y, int32_t width, int32_t height,
                     const char* title) {
-    return OpenWindow(number, x, y, width, height, title,
-                      platform::WS_CAPTION | platform::WS_SYSMENU);
+    return OpenWindow(number, x, y, width, height, title, WindowTitled);
 }
 
 int32_t SetWindowScale(int32_t scale) {

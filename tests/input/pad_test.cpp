@@ -12,7 +12,20 @@ namespace {
 
 using platform::PadButton;
 using platform::PadTrigger;
-using PadTest = InputTest;
+
+// A program's table, as a game would set it.
+constexpr int32_t kPadKeys[PadButtonCount] = {
+    KeySpace, KeyRightControl, KeyLeftControl, 0, KeyEscape, 0, KeyReturn, 0, 0, 0, 0, 0, 0, 0, 0,
+    0,        KeySpace,
+};
+
+class PadTest : public InputTest {
+  protected:
+    void SetUp() override {
+        InputTest::SetUp();
+        ASSERT_EQ(SetPadKeys(kPadKeys, PadButtonCount), 1);
+    }
+};
 
 // The keys the game reads, in one list.
 constexpr int32_t kGameKeys[] = {KeyEscape,       KeyReturn, KeyLeftControl,
@@ -142,6 +155,42 @@ TEST_F(PadTest, InTheBackgroundThePadReadsNothingAsTheKeyboard) {
     GiveFocusBack();
     EXPECT_EQ(ReadKeyboard(), 1);
     EXPECT_EQ(IsKeyDown(KeyReturn), 128);
+}
+
+TEST_F(PadTest, TheProgramChoosesTheKeys) {
+    OpenWindowed();
+    auto keysOfA = [] {
+        headless::PressPadButton(0, PadButton::A);
+        EXPECT_EQ(ReadKeyboard(), 1);
+        std::vector<int32_t> down;
+        for (int32_t key = 0; key < 256; ++key) {
+            if (IsKeyDown(key)) down.push_back(key);
+        }
+        headless::ReleasePadButton(0, PadButton::A);
+        return down;
+    };
+    // A shorter table: the buttons after it stand for no key.
+    const int32_t arrows[] = {KeyUp};
+    ASSERT_EQ(SetPadKeys(arrows, 1), 1);
+    EXPECT_EQ(keysOfA(), std::vector<int32_t>{KeyUp});
+    headless::PressPadButton(0, PadButton::RightTrigger);
+    ASSERT_EQ(ReadKeyboard(), 1);
+    EXPECT_EQ(IsKeyDown(AnyKey), 0);
+    headless::ReleasePadButton(0, PadButton::RightTrigger);
+
+    // Refused tables leave the last one in place.
+    const int32_t badKey[] = {KeyDown, 256};
+    const int32_t negativeKey[] = {-1};
+    EXPECT_EQ(SetPadKeys(badKey, 2), 0);
+    EXPECT_EQ(SetPadKeys(negativeKey, 1), 0);
+    EXPECT_EQ(SetPadKeys(kPadKeys, PadButtonCount + 1), 0);
+    EXPECT_EQ(SetPadKeys(kPadKeys, -1), 0);
+    EXPECT_EQ(SetPadKeys(nullptr, 1), 0);
+    EXPECT_EQ(keysOfA(), std::vector<int32_t>{KeyUp});
+
+    // An empty table: no button stands for a key, as before any table.
+    ASSERT_EQ(SetPadKeys(nullptr, 0), 1);
+    EXPECT_EQ(keysOfA(), std::vector<int32_t>{});
 }
 
 }  // namespace

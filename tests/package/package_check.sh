@@ -5,6 +5,8 @@
 # makes depends on the runtime libraries (no -dev package), holds the same
 # files and passes lintian without an error or a warning;
 # and the installed program shows its title screen from its installed path.
+# Beside it the runtime's development package: its dependencies, its files
+# (no internal header, the pkg-config files under /usr) and lintian.
 # Usage: package_check.sh BUILD_DIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -37,7 +39,7 @@ LIST
 
 # --- The install ------------------------------------------------------------
 root=$work/root
-DESTDIR=$root cmake --install "$build" --prefix /usr >"$work/install.log" ||
+DESTDIR=$root cmake --install "$build" --prefix /usr --component game >"$work/install.log" ||
     e2e_fail "cmake --install failed: $(cat "$work/install.log")"
 (cd "$root" && find . -type f | sed 's/^\.//' | sort) >"$work/installed"
 diff -u <(expected_files) "$work/installed" || e2e_fail "the installed files differ from the list"
@@ -72,6 +74,31 @@ if grep -E "^[EW]: " "$work/lintian"; then
     e2e_fail "lintian found errors or warnings"
 fi
 echo "package: $(basename "$deb"), depends on $depends; lintian clean"
+
+# --- The development package ---------------------------------------------------
+dev=$(ls "$work"/package/librockhail-runtime-dev_*.deb)
+[ "$(dpkg-deb -f "$dev" Section)" = libdevel ] || e2e_fail "the development package is not in libdevel"
+[ "$(dpkg-deb -f "$dev" Depends)" = "libsdl2-dev, libpng-dev" ] ||
+    e2e_fail "the development package depends on $(dpkg-deb -f "$dev" Depends)"
+dpkg-deb -c "$dev" | awk '$1 !~ /^d/ { sub(/^\./, "", $6); print $6 }' | sort >"$work/dev-files"
+arch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+for file in /usr/include/rockhail/runtime.h /usr/include/rockhail/headless.h \
+    /usr/lib/$arch/librockhail-runtime.a /usr/lib/$arch/librockhail-headless.a \
+    /usr/lib/$arch/cmake/Rockhail/RockhailConfig.cmake \
+    /usr/lib/$arch/cmake/Rockhail/RockhailConfigVersion.cmake \
+    /usr/lib/$arch/pkgconfig/rockhail-runtime.pc /usr/lib/$arch/pkgconfig/rockhail-headless.pc \
+    /usr/share/doc/librockhail-runtime-dev/copyright; do
+    grep -qx "$file" "$work/dev-files" || e2e_fail "the development package lacks $file"
+done
+! grep -E "_internal\.h$|^/usr/(games|share/applications)/" "$work/dev-files" ||
+    e2e_fail "the development package holds internal headers or the game's files"
+dpkg-deb --fsys-tarfile "$dev" | tar -xO "./usr/lib/$arch/pkgconfig/rockhail-runtime.pc" |
+    grep -qx "prefix=/usr" || e2e_fail "rockhail-runtime.pc does not name the prefix /usr"
+lintian --tag-display-limit 0 "$dev" >"$work/lintian-dev" 2>&1 || true
+if grep -E "^[EW]: " "$work/lintian-dev"; then
+    e2e_fail "lintian found errors or warnings in the development package"
+fi
+echo "development package: $(basename "$dev"), $(wc -l <"$work/dev-files") files; lintian clean"
 
 # --- The installed program ----------------------------------------------------
 program=$root/usr/games/rockhail

@@ -980,3 +980,29 @@ TEST_F(Display, ReleasedHandlesAreRefused) {
 }
 
 }  // namespace
+
+// A picture read back as colours: each channel scaled to 0-255 whatever the format.
+TEST(HeadlessPicture, ColoursComeOutOfEveryFormat) {
+    struct Case {
+        platform::PixelFormat format;
+        std::vector<uint8_t> bytes;  // one pixel, as in memory
+        uint32_t colour;
+    };
+    const Case cases[] = {
+        {{16, 0x7C00, 0x03E0, 0x001F}, {0x1F, 0x7C}, 0xFF00FFu},  // 5-5-5: red and blue full
+        {{16, 0xF800, 0x07E0, 0x001F}, {0xE0, 0x07}, 0x00FF00u},  // 5-6-5: green full
+        {{24, 0x0000FF, 0x00FF00, 0xFF0000}, {0x10, 0x20, 0x30}, 0x302010u},
+        {{32, 0xFF0000, 0x00FF00, 0x0000FF}, {0x10, 0x20, 0x30, 0}, 0x102030u},
+        {{8, 0, 0, 0}, {0x42}, 0u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format.bits);
+        headless::Picture picture;
+        picture.width = 1;
+        picture.height = 1;
+        picture.format = c.format;
+        picture.pixels = c.bytes;
+        EXPECT_EQ(picture.Colour(0, 0), c.colour);
+        EXPECT_EQ(picture.Colour(1, 0), 0u);
+    }
+}
