@@ -7,11 +7,13 @@
 #include "game/flow.h"               // GameMain
 #include "game/options.h"            // ParseCommandLine
 #include "runtime/core/lifecycle.h"  // StartProgram, ExitProgram
+#include "runtime/window/window.h"   // SetWindowScale
 
 int main(int argc, char** argv) {
     Options options;
     int code = ParseCommandLine(argc, argv, &options, stdout, stderr);
     if (code >= 0) return code;
     StartProgram();
+    SetWindowScale(options.scale);
     ExitProgram(GameMain(options.display) ? 0 : 1);
 }

@@ -3,6 +3,7 @@
 #include <getopt.h>  // getopt_long
 
 #include <cerrno>   // errno
+#include <cstdlib>  // std::strtol
 #include <cstring>  // strerror
 
 #ifndef RH_VERSION
@@ -16,10 +17,12 @@ constexpr int kExitFailure = 1;
 
 // Short options exist only for the two that take no thought: -h and -V.
 constexpr char kShortOptions[] = "+hV";
-enum : int { kFullScreen = 256, kWindowed };
+enum : int { kFullScreen = 256, kWindowed, kScale };
+constexpr long kMaxScale = 8;
 const option kLongOptions[] = {
     {"fullscreen", no_argument, nullptr, kFullScreen},
     {"windowed", no_argument, nullptr, kWindowed},
+    {"scale", required_argument, nullptr, kScale},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
@@ -32,6 +35,8 @@ constexpr char kUsage[] =
     "\n"
     "      --fullscreen   start full screen without asking\n"
     "      --windowed     start in a window without asking\n"
+    "      --scale=N      show the window N times as large (1 to 8); without it\n"
+    "                     a high-density display shows it twice as large\n"
     "  -h, --help         show this help and the controls, then exit\n"
     "  -V, --version      show the version, then exit\n";
 
@@ -59,13 +64,23 @@ int BadUsage(FILE* err, const char* program, const char* what, const char* argum
 // not take, or an unknown short letter, which may sit inside a group such as
 // -xh and is then named alone.
 int BadOption(FILE* err, const char* program, char** argv) {
-    bool ours = optopt == 'h' || optopt == 'V' || optopt == kFullScreen || optopt == kWindowed;
+    bool ours = optopt == 'h' || optopt == 'V' || optopt == kFullScreen || optopt == kWindowed ||
+                optopt == kScale;
     if (optopt == 0 || ours) {
         const char* word = optind > 0 ? argv[optind - 1] : "";
         return BadUsage(err, program, "unknown or misused option", word);
     }
     char shortOption[3] = {'-', static_cast<char>(optopt), 0};
     return BadUsage(err, program, "unknown option", shortOption);
+}
+
+// A whole number from 1 to kMaxScale in plain digits; 0 for anything else.
+int ScaleOf(const char* text) {
+    if (text[0] < '0' || text[0] > '9') return 0;
+    char* end = nullptr;
+    long scale = std::strtol(text, &end, 10);
+    if (*end != 0 || scale < 1 || scale > kMaxScale) return 0;
+    return static_cast<int>(scale);
 }
 
 // What --help and --version printed must have reached their reader: a full
@@ -96,6 +111,12 @@ int ParseCommandLine(int argc, char** argv, Options* options, FILE* out, FILE* e
                 break;
             case kWindowed:
                 options->display = DisplayChoice::Windowed;
+                break;
+            case kScale:
+                options->scale = ScaleOf(optarg);
+                if (options->scale == 0) {
+                    return BadUsage(err, program, "the scale must be 1 to 8, not", optarg);
+                }
                 break;
             case 'h':
                 std::fputs(kUsage, out);

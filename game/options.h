@@ -2,7 +2,8 @@
 //
 // With no option the game asks at start-up whether to run full screen;
 // --fullscreen and --windowed give that answer ahead (the last one given
-// counts). --help and --version print and end the program. Depends on: the C
+// counts); --scale N shows the window N times as large. --help and --version
+// print and end the program. Depends on: the C
 // library's getopt_long.
 #pragma once
 
@@ -17,6 +18,7 @@ enum class DisplayChoice {
 
 struct Options {
     DisplayChoice display = DisplayChoice::Ask;
+    int scale = 0;  // 1 to 8; 0: the desktop's choice
 };
 
 // The exit code when the program should end at once: 0 after --help or

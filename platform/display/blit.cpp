@@ -164,9 +164,18 @@ void BuildRuns(Surface* surface, uint32_t key, uint32_t mask) {
     cache.colorKey = surface->colorKey;
 }
 
-template <size_t Bytes>
-inline void Move(uint8_t* to, const uint8_t* from) {
-    std::memcpy(to, from, Bytes);
+// Bytes moved through a register. `Wide`: in code built for 32-byte vectors,
+// where 32 bytes are one load and one store.
+using Vector32 = uint8_t __attribute__((vector_size(32)));
+template <size_t Bytes, bool Wide = false>
+inline __attribute__((always_inline)) void Move(uint8_t* to, const uint8_t* from) {
+    if constexpr (Wide && Bytes == 32) {
+        Vector32 block;
+        std::memcpy(&block, from, sizeof block);
+        std::memcpy(to, &block, sizeof block);
+    } else {
+        std::memcpy(to, from, Bytes);
+    }
 }
 
 // Copies n bytes between memory that does not overlap. Runs of sprites are
@@ -253,24 +262,27 @@ bool LayOut(Surface* source, int32_t pitch) {
 // Each run of [copy, end) as `Moves` moves of S bytes spread evenly from its
 // first byte to its last: with Moves * S at least the run's length and S at
 // most it, they cover it.
-template <size_t S, int Moves>
-void CopyClass(uint8_t* to, const uint8_t* from, const RunCopy* copy, const RunCopy* const end) {
+template <size_t S, int Moves, bool Wide>
+inline __attribute__((always_inline)) void CopyClass(uint8_t* to, const uint8_t* from,
+                                                     const RunCopy* copy,
+                                                     const RunCopy* const end) {
     for (; copy != end; ++copy) {
         uint8_t* at = to + copy->to;
         const uint8_t* source = from + copy->from;
         const size_t last = copy->bytes - S;
-        Move<S>(at, source);
+        Move<S, Wide>(at, source);
         if constexpr (Moves == 4) {
-            Move<S>(at + S, source + S);
-            Move<S>(at + last - S, source + last - S);
+            Move<S, Wide>(at + S, source + S);
+            Move<S, Wide>(at + last - S, source + last - S);
         }
-        Move<S>(at + last, source + last);
+        Move<S, Wide>(at + last, source + last);
     }
 }
 
 // Runs of 1 to 3 bytes: the first, middle and last byte.
-void CopyShortRuns(uint8_t* to, const uint8_t* from, const RunCopy* copy,
-                   const RunCopy* const end) {
+inline __attribute__((always_inline)) void CopyShortRuns(uint8_t* to, const uint8_t* from,
+                                                         const RunCopy* copy,
+                                                         const RunCopy* const end) {
     for (; copy != end; ++copy) {
         uint8_t* at = to + copy->to;
         const uint8_t* source = from + copy->from;
@@ -280,13 +292,16 @@ void CopyShortRuns(uint8_t* to, const uint8_t* from, const RunCopy* copy,
     }
 }
 
-void CopyLongRuns(uint8_t* to, const uint8_t* from, const RunCopy* copy, const RunCopy* const end) {
+inline __attribute__((always_inline)) void CopyLongRuns(uint8_t* to, const uint8_t* from,
+                                                        const RunCopy* copy,
+                                                        const RunCopy* const end) {
     for (; copy != end; ++copy) CopyRun(to + copy->to, from + copy->from, copy->bytes);
 }
 
 // The whole source, class by class, only the classes that have runs. Each
 // class's bounds are read before its loop: its stores could alias them.
-inline __attribute__((always_inline)) void CopyWhole(uint8_t* to, const Surface* source) {
+template <bool Wide>
+inline __attribute__((always_inline)) void CopyWholeOf(uint8_t* to, const Surface* source) {
     const RunCopy* const layout = source->runs.layout.data();
     const uint32_t* const first = source->runs.classFirst;
     const uint8_t* const from = source->pixels;
@@ -299,19 +314,19 @@ inline __attribute__((always_inline)) void CopyWhole(uint8_t* to, const Surface*
                 CopyShortRuns(to, from, begin, end);
                 break;
             case kUpTo8:
-                CopyClass<4, 2>(to, from, begin, end);
+                CopyClass<4, 2, Wide>(to, from, begin, end);
                 break;
             case kUpTo16:
-                CopyClass<8, 2>(to, from, begin, end);
+                CopyClass<8, 2, Wide>(to, from, begin, end);
                 break;
             case kUpTo32:
-                CopyClass<16, 2>(to, from, begin, end);
+                CopyClass<16, 2, Wide>(to, from, begin, end);
                 break;
             case kUpTo64:
-                CopyClass<32, 2>(to, from, begin, end);
+                CopyClass<32, 2, Wide>(to, from, begin, end);
                 break;
             case kUpTo128:
-                CopyClass<32, 4>(to, from, begin, end);
+                CopyClass<32, 4, Wide>(to, from, begin, end);
                 break;
             default:
                 CopyLongRuns(to, from, begin, end);
@@ -319,6 +334,30 @@ inline __attribute__((always_inline)) void CopyWhole(uint8_t* to, const Surface*
         }
     }
 }
+
+void CopyWholeNarrow(uint8_t* to, const Surface* source) {
+    CopyWholeOf<false>(to, source);
+}
+
+// Runs of more than 32 bytes are bound by their moves: where the processor
+// has 32-byte vectors (asked once), they take half as many.
+#if defined(__x86_64__) && !defined(__EMSCRIPTEN__)
+__attribute__((target("avx2"))) void CopyWholeWide(uint8_t* to, const Surface* source) {
+    CopyWholeOf<true>(to, source);
+}
+
+void CopyWhole(uint8_t* to, const Surface* source) {
+    static const bool wide = __builtin_cpu_supports("avx2");
+    if (wide)
+        CopyWholeWide(to, source);
+    else
+        CopyWholeNarrow(to, source);
+}
+#else
+void CopyWhole(uint8_t* to, const Surface* source) {
+    CopyWholeNarrow(to, source);
+}
+#endif
 
 // Copies the runs of the source rectangle's rows to `to`, cutting those that
 // cross its left or right edge. One loop over the runs, none over the rows. A
@@ -383,14 +422,15 @@ template <int N>
 void KeyedCopy(Surface* destination, int32_t x, int32_t y, Surface* source, const Rect& rect,
                bool sameMemoryMeets) {
     uint8_t* to = At(destination, x, y);
-    uint32_t mask = ColourBits(source->format);
     if (rect.right - rect.left == 1 && rect.bottom - rect.top == 1) {
         // A single pixel (a dot, a spark): compared with the key in place.
         const uint8_t* from = At(source, rect.left, rect.top);
+        uint32_t mask = ColourBits(source->format);
         if ((ReadPixel<N>(from) & mask) != (source->colorKey & mask)) Move<N>(to, from);
         return;
     }
     if (!sameMemoryMeets && KeyedCopyByRuns<N>(to, destination->pitch, source, rect)) return;
+    uint32_t mask = ColourBits(source->format);
     std::vector<uint8_t> copy;
     Pixels from = ReadFrom(source, rect, sameMemoryMeets, &copy);
     KeyedCopyScanning<N>(to, destination->pitch, from, rect.right - rect.left,

@@ -145,11 +145,16 @@ int32_t SurfaceWidth(const Surface* surface);
 int32_t SurfaceHeight(const Surface* surface);
 PixelFormat SurfaceFormat(const Surface* surface);
 
-// A change counter of the surface's pixels: it moves on whenever they may have
-// changed (unlock, device context released, copy or fill into it, restore;
-// not UnlockUnchanged).
-// Lets callers keep precomputed forms of a surface and know when to rebuild.
+// A change counter of the surface's pixels and colour key: it moves on
+// whenever they may have changed (unlock, device context released, copy or
+// fill into it, restore, a colour key set; not UnlockUnchanged). Numbers are
+// never reused, not even by a later surface. Lets callers keep precomputed
+// forms of a surface and know when to rebuild.
 uint32_t SurfaceVersion(const Surface* surface);
+// The version of a surface that a lock would be granted now; 0 when it would
+// not (gone, lost, locked or held by a device context). One compare with it
+// tells a caller whether its precomputed form still holds and may be used.
+uint32_t ReadableVersion(const Surface* surface);
 
 // In one call, what a caller that keeps a precomputed form of a surface's
 // pixels checks before each use: its size, depth, version and source colour

@@ -144,6 +144,7 @@ DisplayResult UnlockUnchanged(Surface* surface) {
 
 DisplayResult SetColorKey(Surface* surface, uint32_t low, uint32_t high) {
     if (!IsLiveSurface(surface) || low != high) return DDERR_INVALIDPARAMS;
+    if (!surface->hasColorKey || surface->colorKey != low) SurfaceChanged(surface);
     surface->hasColorKey = true;
     surface->colorKey = low;
     return DD_OK;
@@ -203,6 +204,11 @@ PixelFormat SurfaceFormat(const Surface* surface) {
 
 uint32_t SurfaceVersion(const Surface* surface) {
     return IsLiveSurface(surface) ? surface->version : 0;
+}
+
+uint32_t ReadableVersion(const Surface* surface) {
+    if (!IsLiveSurface(surface) || surface->lost || surface->locked || surface->context) return 0;
+    return surface->version;
 }
 
 DisplayResult GetSurfaceState(const Surface* surface, SurfaceState* state) {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "platform/sdl/sdl_view.h"     // View
 #include "platform/windows/windows.h"  // WindowHandle, Point, Rect
 
 namespace platform::sdl {
@@ -34,6 +35,11 @@ WindowHandle WindowOfSdlId(uint32_t windowId);
 // The desktop position of a runtime window's client area as SDL last
 // reported or was told it.
 Point ClientOrigin(WindowHandle window);
+// How a runtime window's client area shows in its SDL window when that is
+// not one to one (a fixed-size window at a scale, or made larger by the
+// desktop); false when it is. Mouse positions within the SDL window are
+// mapped back through it.
+bool ScaledView(WindowHandle window, View* view);
 
 // A window event of SDL for one of our windows: moved, resized, minimised,
 // restored, exposed, closed, focus gained or lost.
@@ -59,6 +65,9 @@ void ResyncMirror(WindowHandle window);
 // it is still hidden; and its end, before the window is destroyed.
 void AttachPresenter(WindowHandle window, SDL_Window* sdl);
 void DetachPresenter(WindowHandle window);
+// Shows the window's last picture again, placed anew: its SDL window changed
+// size.
+void Repaint(WindowHandle window);
 // From EnterFullScreen to LeaveFullScreen: the cursor stays hidden.
 bool FullScreenOpen();
 

@@ -4,13 +4,18 @@
 // accelerated renderer with vsync as it is made (still hidden, so that a
 // renderer that has to remake the window does so unseen) and one streaming
 // texture in the screen's own format. A windowed screen's copies land in the
-// texture at their client position and the texture, which covers the window,
-// is presented; the full screen's picture is the texture, scaled with nearest
-// pixels and its aspect kept by the renderer's logical size (black bars).
+// texture, which is the client area's size, at their client position, and
+// the texture is presented over the window: one to one, or for a scaled
+// window (sdl_view.h) into its place in the window, nearest pixels, with
+// black bars; the full screen's picture is the texture, scaled the same way
+// by the renderer's logical size.
 // Without a GPU, or when the renderer offered is a software one, the window's
 // own surface (shared memory with the X server) shows the pictures: a copy
 // lands there in the window's format, a plain row copy when the formats
-// agree, and only the rectangle copied is sent; no OpenGL is loaded, which
+// agree, and only the rectangle copied is sent. A scaled window keeps its
+// client area's picture in a surface of its own (the staging surface), where
+// the copies land; the whole of it is then scaled into the window surface
+// with SDL's nearest-pixel stretch and sent. No OpenGL is loaded, which
 // would cost tens of megabytes and far more time for the same picture. A
 // flip without vsync waits for its refreshes by the clock, and so does one
 // whose renderer did not get vsync or whose presents turn out not to wait
@@ -46,6 +51,8 @@ struct Presenter {
     SDL_Renderer* renderer;  // null: the window surface shows the pictures
     SDL_Texture* texture;    // the renderer's picture; null until the first
     int textureWidth, textureHeight;
+    // A scaled window's client area without a renderer; null until the first.
+    SDL_Surface* staging;
     // The window surface as last used: one that SDL made anew is blackened.
     SDL_Surface* surface;
     void* surfacePixels;
@@ -243,25 +250,15 @@ void ShowOnSurface(Presenter& presenter, const backend::PixelRegion& region, int
     SDL_UpdateWindowSurfaceRects(presenter.sdl, &rect, 1);
 }
 
-// Where a width x height picture lands, scaled as large as the area allows
-// with its aspect kept, in the middle.
-SDL_Rect Letterbox(int areaWidth, int areaHeight, int width, int height) {
-    if (int64_t{areaWidth} * height <= int64_t{areaHeight} * width) {
-        int h = static_cast<int>(int64_t{height} * areaWidth / width);
-        return SDL_Rect{0, (areaHeight - h) / 2, areaWidth, h};
-    }
-    int w = static_cast<int>(int64_t{width} * areaHeight / height);
-    return SDL_Rect{(areaWidth - w) / 2, 0, w, areaHeight};
+// Where a width x height picture lands in an area, scaled as large as the
+// area allows with its aspect kept, in the middle.
+SDL_Rect PlaceIn(int areaWidth, int areaHeight, int width, int height) {
+    ViewPlace place = Letterbox(areaWidth, areaHeight, width, height);
+    return SDL_Rect{place.x, place.y, place.width, place.height};
 }
 
-// The full screen's picture on the window surface: scaled with nearest
-// pixels into the letterbox, black bars around it, the whole sent.
-void ShowFullScreenOnSurface(Presenter& presenter, const backend::PixelRegion& region) {
-    uint32_t format = SdlFormatOf(region.format);
-    SDL_Surface* surface = EnsureSurface(presenter);
-    if (surface == nullptr || region.pixels == nullptr || format == SDL_PIXELFORMAT_UNKNOWN) return;
-    int width = state.full.width, height = state.full.height;
-    SDL_Rect picture = Letterbox(surface->w, surface->h, width, height);
+// Blackens what the picture leaves of the surface.
+void FillBars(SDL_Surface* surface, const SDL_Rect& picture) {
     uint32_t black = SDL_MapRGB(surface->format, 0, 0, 0);
     const SDL_Rect bars[] = {
         {0, 0, surface->w, picture.y},
@@ -272,6 +269,71 @@ void ShowFullScreenOnSurface(Presenter& presenter, const backend::PixelRegion& r
     for (const SDL_Rect& bar : bars) {
         if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, black);
     }
+}
+
+// A scaled window's staging surface: its client area's size, in the window
+// surface's format, black when new. Null when it cannot be had.
+SDL_Surface* EnsureStaging(Presenter& presenter, const SDL_Surface* surface, int width,
+                           int height) {
+    SDL_Surface* staging = presenter.staging;
+    if (staging != nullptr && staging->w == width && staging->h == height &&
+        staging->format->format == surface->format->format) {
+        return staging;
+    }
+    SDL_FreeSurface(staging);
+    presenter.staging = nullptr;
+    if (width <= 0 || height <= 0) return nullptr;
+    staging = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, surface->format->format);
+    if (staging == nullptr) return nullptr;
+    SDL_SetSurfaceBlendMode(staging, SDL_BLENDMODE_NONE);
+    SDL_FillRect(staging, nullptr, SDL_MapRGB(staging->format, 0, 0, 0));
+    presenter.staging = staging;
+    return staging;
+}
+
+// The staging surface scaled into its place on the window surface, bars
+// around it, the whole sent.
+void ShowStaging(Presenter& presenter) {
+    SDL_Surface* surface = EnsureSurface(presenter);
+    SDL_Surface* staging = presenter.staging;
+    if (surface == nullptr || staging == nullptr) return;
+    SDL_Rect place = PlaceIn(surface->w, surface->h, staging->w, staging->h);
+    FillBars(surface, place);
+    if (place.w > 0 && place.h > 0) SDL_BlitScaled(staging, nullptr, surface, &place);
+    SDL_UpdateWindowSurface(presenter.sdl);
+}
+
+// A copy into a scaled window without a renderer: it lands in the staging
+// surface at its client position, and the whole picture is shown.
+void ShowScaledOnSurface(Presenter& presenter, const View& view, const backend::PixelRegion& region,
+                         int x, int y) {
+    uint32_t format = SdlFormatOf(region.format);
+    SDL_Surface* surface = EnsureSurface(presenter);
+    if (surface == nullptr || region.pixels == nullptr || format == SDL_PIXELFORMAT_UNKNOWN) return;
+    SDL_Surface* staging = EnsureStaging(presenter, surface, view.width, view.height);
+    SDL_Rect rect;
+    const uint8_t* source = nullptr;
+    if (staging == nullptr || !CutToArea(region, x, y, staging->w, staging->h, &rect, &source)) {
+        return;
+    }
+    uint8_t* target = static_cast<uint8_t*>(staging->pixels) +
+                      static_cast<ptrdiff_t>(rect.y) * staging->pitch +
+                      static_cast<ptrdiff_t>(rect.x) * staging->format->BytesPerPixel;
+    SDL_ConvertPixels(rect.w, rect.h, format, source, region.pitch, staging->format->format, target,
+                      staging->pitch);
+    ShowStaging(presenter);
+}
+
+// The full screen's picture on the window surface: scaled with nearest
+// pixels into the letterbox, black bars around it, the whole sent.
+void ShowFullScreenOnSurface(Presenter& presenter, const backend::PixelRegion& region) {
+    uint32_t format = SdlFormatOf(region.format);
+    SDL_Surface* surface = EnsureSurface(presenter);
+    if (surface == nullptr || region.pixels == nullptr || format == SDL_PIXELFORMAT_UNKNOWN) return;
+    int width = state.full.width, height = state.full.height;
+    SDL_Rect picture = PlaceIn(surface->w, surface->h, width, height);
+    uint32_t black = SDL_MapRGB(surface->format, 0, 0, 0);
+    FillBars(surface, picture);
     // A picture of another size than the mode's shows from its top-left
     // corner, cut, or with black beside it.
     int shownWidth = region.width < width ? region.width : width;
@@ -309,15 +371,25 @@ void WaitForRefresh(const Presenter& presenter) {
     WaitForRefreshes(&state.refreshClock, rate, RefreshesPerFrame(rate));
 }
 
-// The renderer's present: a windowed screen's texture covers the whole
-// window, so only the full screen's bars need clearing.
+// The renderer's present. The full screen's picture is placed by the
+// renderer's logical size; a window's in its place in the window. Only a
+// picture that leaves bars needs the clear.
 void Present(Presenter& presenter) {
-    if (presenter.fullScreen) {
+    SDL_Rect place{0, 0, 0, 0};
+    bool covers = presenter.fullScreen;  // the logical size takes care of it
+    if (!presenter.fullScreen && presenter.texture != nullptr &&
+        SDL_GetRendererOutputSize(presenter.renderer, &place.w, &place.h) == 0) {
+        int width = place.w, height = place.h;
+        place = PlaceIn(width, height, presenter.textureWidth, presenter.textureHeight);
+        covers = place.w == width && place.h == height;
+    }
+    if (presenter.fullScreen || !covers) {
         SDL_SetRenderDrawColor(presenter.renderer, 0, 0, 0, SDL_ALPHA_OPAQUE);
         SDL_RenderClear(presenter.renderer);
     }
     if (presenter.texture != nullptr) {
-        SDL_RenderCopy(presenter.renderer, presenter.texture, nullptr, nullptr);
+        SDL_RenderCopy(presenter.renderer, presenter.texture, nullptr,
+                       presenter.fullScreen ? nullptr : &place);
     }
     SDL_RenderPresent(presenter.renderer);
 }
@@ -358,10 +430,6 @@ void AttachPresenter(WindowHandle window, SDL_Window* sdl) {
     DetachPresenter(window);
     // Crisp pixels when the picture is scaled.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    // A window surface is the window's own shared memory, never a texture
-    // that SDL would draw through OpenGL again: without this, SDL asks for a
-    // software OpenGL for it even where the software renderer was named.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // A hardware renderer was asked for vsync, which it may not have got;
     // the window surface shows at once.
     SDL_Renderer* renderer = CreateRenderer(sdl);
@@ -371,6 +439,7 @@ void AttachPresenter(WindowHandle window, SDL_Window* sdl) {
                                          nullptr,
                                          0,
                                          0,
+                                         nullptr,
                                          nullptr,
                                          nullptr,
                                          0,
@@ -387,6 +456,7 @@ void DetachPresenter(WindowHandle window) {
         if (presenter.window != window) continue;
         if (presenter.texture != nullptr) SDL_DestroyTexture(presenter.texture);
         if (presenter.renderer != nullptr) SDL_DestroyRenderer(presenter.renderer);
+        SDL_FreeSurface(presenter.staging);
         state.presenters.erase(state.presenters.begin() + static_cast<ptrdiff_t>(i));
         return;
     }
@@ -394,6 +464,16 @@ void DetachPresenter(WindowHandle window) {
 
 bool FullScreenOpen() {
     return state.full.window != 0;
+}
+
+void Repaint(WindowHandle window) {
+    Presenter* presenter = FindPresenter(window);
+    if (presenter == nullptr || presenter->fullScreen) return;
+    if (presenter->renderer != nullptr) {
+        if (presenter->texture != nullptr) Present(*presenter);
+    } else if (presenter->staging != nullptr) {
+        ShowStaging(*presenter);
+    }
 }
 
 }  // namespace platform::sdl
@@ -414,12 +494,20 @@ bool FullScreenPixelFormat(int32_t bits, PixelFormat* format) {
 void ShowInWindow(WindowHandle window, const PixelRegion& pixels, Point clientPosition) {
     sdl::Presenter* presenter = sdl::FindPresenter(window);
     if (presenter == nullptr || presenter->fullScreen) return;
+    sdl::View view{};
+    bool scaled = sdl::ScaledView(window, &view);
     if (presenter->renderer == nullptr) {
-        sdl::ShowOnSurface(*presenter, pixels, clientPosition.x, clientPosition.y);
+        if (scaled) {
+            sdl::ShowScaledOnSurface(*presenter, view, pixels, clientPosition.x, clientPosition.y);
+        } else {
+            sdl::ShowOnSurface(*presenter, pixels, clientPosition.x, clientPosition.y);
+        }
         return;
     }
-    int width = 0, height = 0;
-    if (SDL_GetRendererOutputSize(presenter->renderer, &width, &height) != 0) return;
+    // The texture is the client area: the window's size, or a scaled
+    // window's own.
+    int width = view.width, height = view.height;
+    if (!scaled && SDL_GetRendererOutputSize(presenter->renderer, &width, &height) != 0) return;
     if (!sdl::EnsureTexture(*presenter, width, height)) return;
     sdl::Upload(*presenter, pixels, clientPosition.x, clientPosition.y);
     sdl::Present(*presenter);

@@ -39,6 +39,8 @@ constexpr int32_t kWheelDelta = 120;  // one notch
 uint32_t buttonsDown = 0;
 // Whether SDL was last asked for relative mouse mode.
 bool relativeMouse = false;
+// What is left of a pixel of motion in a scaled window.
+MotionScaler motionScaler;
 
 // The window that a top-level window's input goes to, 0 when it takes none: a
 // disabled window (under a message box) ignores the user.
@@ -81,6 +83,13 @@ bool TranslateKey(const SDL_KeyboardEvent& event) {
     return true;
 }
 
+// A point of a top-level window's SDL window in its client coordinates.
+Point ClientPoint(WindowHandle top, int x, int y) {
+    View view{};
+    if (!ScaledView(top, &view)) return Point{x, y};
+    return ViewToPicture(view, Point{x, y});
+}
+
 // The window that gets a mouse message and the point in its client
 // coordinates: the capture window when there is one, else the window under the
 // cursor (its top-level window: child windows have no SDL window).
@@ -97,12 +106,17 @@ bool TranslateMotion(const SDL_MouseMotionEvent& event) {
     buttonsDown = event.state;
     WindowHandle top = WindowOfSdlId(event.windowID);
     Point origin = ClientOrigin(top);
-    Point desktop{origin.x + event.x, origin.y + event.y};
     // The device reports what the user moved, not the program's own moves.
-    if (IsWarpEcho(desktop, event.timestamp)) return false;
-    FeedMouseMotion(event.xrel, event.yrel);
-    DesktopCursorMoved(desktop);
+    if (IsWarpEcho(Point{origin.x + event.x, origin.y + event.y}, event.timestamp)) return false;
     Point point{event.x, event.y};
+    Point moved{event.xrel, event.yrel};
+    View view{};
+    if (ScaledView(top, &view)) {
+        point = ViewToPicture(view, point);
+        moved = ScaleMotion(&motionScaler, view, event.xrel, event.yrel);
+    }
+    FeedMouseMotion(moved.x, moved.y);
+    DesktopCursorMoved(Point{origin.x + point.x, origin.y + point.y});
     WindowHandle target = MouseTarget(top, &point);
     if (target == 0) return true;
     PostMessage(target, WM_MOUSEMOVE, MouseKeyFlags(buttonsDown), MakeLong(point.x, point.y));
@@ -141,8 +155,9 @@ bool TranslateButton(const SDL_MouseButtonEvent& event) {
         default:
             return false;
     }
-    Point point{event.x, event.y};
-    WindowHandle target = MouseTarget(WindowOfSdlId(event.windowID), &point);
+    WindowHandle top = WindowOfSdlId(event.windowID);
+    Point point = ClientPoint(top, event.x, event.y);
+    WindowHandle target = MouseTarget(top, &point);
     if (target == 0) return false;
     PostMessage(target, message, MouseKeyFlags(buttonsDown) | (xButton << 16),
                 MakeLong(point.x, point.y));
@@ -158,7 +173,8 @@ bool TranslateWheel(const SDL_MouseWheelEvent& event) {
     WindowHandle focus = GetFocus();
     WindowHandle target = (focus == top || IsChild(top, focus)) ? focus : top;
     Point origin = ClientOrigin(top);
-    intptr_t where = MakeLong(origin.x + event.mouseX, origin.y + event.mouseY);
+    Point point = ClientPoint(top, event.mouseX, event.mouseY);
+    intptr_t where = MakeLong(origin.x + point.x, origin.y + point.y);
     uintptr_t flags = MouseKeyFlags(buttonsDown);
     bool delivered = false;
     if (event.y != 0) {

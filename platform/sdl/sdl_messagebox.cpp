@@ -4,7 +4,8 @@
 // mouse (message_box.h); this file only realises it: a window of the box's
 // size centred on its owner or on the desktop, marked as a dialog (and as
 // modal for its owner) for the window manager, showing the picture through
-// the window's own framebuffer, so that no renderer has to start. SDL's own
+// the window's surface: its own framebuffer, so that no renderer has to
+// start, where the video driver has one. SDL's own
 // message box is not used: its X11 box needs the X core fonts, which many
 // machines lack, and it would look different from desktop to desktop. While
 // the box is up, the events of the program's other windows go through the
@@ -60,8 +61,7 @@ bool Present(SDL_Window* window, const BoxState& box, std::vector<uint32_t>& pix
     const Rect& frame = box.layout.frame;
     int width = frame.right - frame.left, height = frame.bottom - frame.top;
     DrawMessageBox(box, pixels.data(), width);
-    // The pixels go straight to the window: no renderer to start.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The window's own framebuffer where it has one (StartVideo).
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (surface == nullptr) return false;
     // A desktop may have made the window another size: what fits is shown.

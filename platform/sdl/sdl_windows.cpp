@@ -7,8 +7,14 @@
 // told or last reported (title, client position and size, shown, minimised),
 // so that an update that SDL itself caused is not echoed back to it, and a
 // change the user made outside (moving, sizing, minimising) reaches the common
-// state through the public calls. Depends on: SDL2, windows.h,
-// window_system.h, backend.h.
+// state through the public calls.
+//
+// A fixed-size window with a frame (no WS_THICKFRAME) keeps its client area
+// as the program made it, while the desktop may size its SDL window freely:
+// the picture then fills the SDL window with the aspect kept (sdl_view.h),
+// and the SDL window opens at the window scale (GetWindowScale, or 2 on a
+// high-density display), centred where the client area would have been.
+// Depends on: SDL2, windows.h, window_system.h, backend.h, sdl_view.h.
 #include <SDL.h>
 #include <errno.h>  // program_invocation_short_name
 
@@ -34,6 +40,11 @@ struct Mirror {
     std::string title;
     int x, y;           // client area on the desktop
     int width, height;  // client area
+    // 0: the SDL window is the client area. Otherwise the picture is scaled
+    // into the SDL window, which opened at that scale and is viewWidth x
+    // viewHeight now.
+    int scale;
+    int viewWidth, viewHeight;
     bool shown;
     bool minimised;
     bool resizable;
@@ -80,6 +91,43 @@ Mirror* FindMirror(WindowHandle window) {
 bool IsDecorated(uint32_t style) {
     // A pop-up has no frame unless it asks for a caption.
     return (style & WS_POPUP) == 0 || (style & WS_CAPTION) == WS_CAPTION;
+}
+
+// A window that the desktop may size while its client area keeps its size.
+bool ScalesPicture(uint32_t style) {
+    return IsDecorated(style) && (style & WS_THICKFRAME) == 0;
+}
+
+// The scale a window shown at this desktop point opens at: the program's, or
+// the display's density's. Under Wayland the compositor already scales
+// SDL's windows by the desktop's own factor.
+int ChosenScale(int x, int y, int width, int height) {
+    int32_t asked = GetWindowScale();
+    if (asked > 0) return asked;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && SDL_strcmp(driver, "wayland") == 0) return 1;
+    SDL_Point point{x, y};
+    int display = SDL_GetPointDisplayIndex(&point);
+    if (display < 0) display = 0;
+    float horizontal = 0, vertical = 0;
+    SDL_Rect usable{};
+    if (SDL_GetDisplayDPI(display, nullptr, &horizontal, &vertical) != 0 ||
+        SDL_GetDisplayUsableBounds(display, &usable) != 0) {
+        return 1;
+    }
+    return ScaleForDensity(horizontal, vertical, usable.w, usable.h, width, height);
+}
+
+// The SDL window's size of a client area.
+void ViewSize(const Mirror& mirror, int* width, int* height) {
+    int scale = mirror.scale > 0 ? mirror.scale : 1;
+    *width = mirror.width > 0 ? mirror.width * scale : 1;
+    *height = mirror.height > 0 ? mirror.height * scale : 1;
+}
+
+View ViewOfMirror(const Mirror& mirror) {
+    return View{mirror.width, mirror.height,
+                Letterbox(mirror.viewWidth, mirror.viewHeight, mirror.width, mirror.height)};
 }
 
 std::string TitleOf(WindowHandle window) {
@@ -137,6 +185,12 @@ void ApplyConfinement(Mirror& mirror) {
     if (SDL_IntersectRect(&window, &wanted, &shared) == SDL_TRUE) {
         shared.x -= mirror.x;
         shared.y -= mirror.y;
+        if (mirror.scale > 0) {
+            Rect client{shared.x, shared.y, shared.x + shared.w, shared.y + shared.h};
+            Rect shown = PictureRectToView(ViewOfMirror(mirror), client);
+            shared =
+                SDL_Rect{shown.left, shown.top, shown.right - shown.left, shown.bottom - shown.top};
+        }
         SDL_SetWindowMouseRect(mirror.sdl, &shared);
     } else {
         SDL_SetWindowMouseRect(mirror.sdl, nullptr);
@@ -154,21 +208,48 @@ void DropMirror(WindowHandle window) {
     }
 }
 
+// The SDL window of a shown window, hidden still. A scaled one is centred
+// where the client area would have been, kept on the display, and the
+// common state is told where it went.
 Mirror* CreateMirror(WindowHandle window, uint32_t style, const std::string& title, int x, int y,
                      int width, int height) {
-    bool resizable = (style & WS_THICKFRAME) != 0;
+    bool resizable = (style & WS_THICKFRAME) != 0 || ScalesPicture(style);
     bool bordered = IsDecorated(style);
+    Mirror mirror{window, nullptr, 0,      title, x,     y,         width,   height,
+                  0,      width,   height, false, false, resizable, bordered};
+    if (ScalesPicture(style)) {
+        mirror.scale = ChosenScale(x, y, width, height);
+        ViewSize(mirror, &mirror.viewWidth, &mirror.viewHeight);
+        SDL_Point centre{x + width / 2, y + height / 2};
+        int display = SDL_GetPointDisplayIndex(&centre);
+        SDL_Rect usable{};
+        mirror.x = x - (mirror.viewWidth - width) / 2;
+        mirror.y = y - (mirror.viewHeight - height) / 2;
+        if (SDL_GetDisplayUsableBounds(display >= 0 ? display : 0, &usable) == 0) {
+            if (mirror.x < usable.x) mirror.x = usable.x;
+            if (mirror.y < usable.y) mirror.y = usable.y;
+        }
+    }
     uint32_t flags = SDL_WINDOW_HIDDEN;
     if (resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (!bordered) flags |= SDL_WINDOW_BORDERLESS;
     // SDL places and sizes the client area, as the common state does.
-    SDL_Window* sdl = SDL_CreateWindow(title.c_str(), x, y, width, height, flags);
-    if (sdl == nullptr) return nullptr;
-    state.mirrors.push_back(Mirror{window, sdl, SDL_GetWindowID(sdl), title, x, y, width, height,
-                                   false, false, resizable, bordered});
+    mirror.sdl = SDL_CreateWindow(title.c_str(), mirror.x, mirror.y, mirror.viewWidth,
+                                  mirror.viewHeight, flags);
+    if (mirror.sdl == nullptr) return nullptr;
+    mirror.id = SDL_GetWindowID(mirror.sdl);
+    state.mirrors.push_back(mirror);
     // While it is hidden: a renderer may have to remake the window.
-    AttachPresenter(window, sdl);
-    return &state.mirrors.back();
+    AttachPresenter(window, mirror.sdl);
+    if (mirror.x != x || mirror.y != y) {
+        Rect outer{};
+        if (GetWindowRect(window, &outer)) {
+            // Found again by WindowChanged, which then has nothing to tell SDL.
+            MoveWindow(window, outer.left + mirror.x - x, outer.top + mirror.y - y,
+                       outer.right - outer.left, outer.bottom - outer.top, false);
+        }
+    }
+    return FindMirror(window);
 }
 
 // SDL's video drivers that show nothing on a screen: a program on one of
@@ -178,6 +259,19 @@ bool ShowsNothing(const char* driver) {
         if (SDL_strcasecmp(driver, unseen) == 0) return true;
     }
     return false;
+}
+
+// Whether the video driver's windows have pixels of their own that SDL's
+// window surface can be: X11's shared memory has. A Wayland window only
+// shows what a renderer commits to it, so its window surface must be a
+// renderer's texture.
+bool HasOwnFramebuffer() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) return true;
+    for (const char* without : {"wayland", "kmsdrm"}) {
+        if (SDL_strcasecmp(driver, without) == 0) return false;
+    }
+    return true;
 }
 
 // Starts video on the first real display that opens, or on the driver that
@@ -218,6 +312,11 @@ bool StartVideo() {
             state.video = VideoState::Started;
             // Key messages are complete on their own; no text input or IME.
             SDL_StopTextInput();
+            // A window surface is the window's own memory where it has any,
+            // never a texture that SDL would draw through OpenGL again:
+            // otherwise SDL asks for a software OpenGL even where the software
+            // renderer was named. SDL reads this once, at the first surface.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, HasOwnFramebuffer() ? "0" : "1");
             ApplyCursorVisibility();
             ApplyCursorShape();
             StartPads();
@@ -242,8 +341,12 @@ void ResyncMirror(WindowHandle window) {
     Mirror* mirror = FindMirror(window);
     if (mirror == nullptr) return;
     SDL_SetWindowBordered(mirror->sdl, mirror->bordered ? SDL_TRUE : SDL_FALSE);
-    SDL_SetWindowSize(mirror->sdl, mirror->width > 0 ? mirror->width : 1,
-                      mirror->height > 0 ? mirror->height : 1);
+    if (mirror->scale > 0) {
+        SDL_SetWindowSize(mirror->sdl, mirror->viewWidth, mirror->viewHeight);
+    } else {
+        SDL_SetWindowSize(mirror->sdl, mirror->width > 0 ? mirror->width : 1,
+                          mirror->height > 0 ? mirror->height : 1);
+    }
     SDL_SetWindowPosition(mirror->sdl, mirror->x, mirror->y);
 }
 
@@ -264,13 +367,34 @@ Point ClientOrigin(WindowHandle window) {
     return mirror != nullptr ? Point{mirror->x, mirror->y} : Point{0, 0};
 }
 
+bool ScaledView(WindowHandle window, View* view) {
+    Mirror* mirror = FindMirror(window);
+    // One to one, such a window shows as any other.
+    if (mirror == nullptr || mirror->scale == 0 ||
+        (mirror->viewWidth == mirror->width && mirror->viewHeight == mirror->height)) {
+        return false;
+    }
+    *view = ViewOfMirror(*mirror);
+    return true;
+}
+
 void HandleWindowEvent(WindowHandle window, const SDL_WindowEvent& event) {
     Mirror* mirror = FindMirror(window);
     if (mirror == nullptr) return;
     Rect outer{}, client{};
     switch (event.event) {
-        case SDL_WINDOWEVENT_MOVED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            if (mirror->scale > 0) {
+                // The client area stays: only its picture is placed anew.
+                if (event.data1 == mirror->viewWidth && event.data2 == mirror->viewHeight) return;
+                mirror->viewWidth = event.data1;
+                mirror->viewHeight = event.data2;
+                if (state.cursor.confined) ApplyConfinement(*mirror);
+                Repaint(window);
+                return;
+            }
+            [[fallthrough]];
+        case SDL_WINDOWEVENT_MOVED: {
             bool moved = event.event == SDL_WINDOWEVENT_MOVED;
             int x = moved ? event.data1 : mirror->x, y = moved ? event.data2 : mirror->y;
             int width = moved ? mirror->width : event.data1;
@@ -376,13 +500,14 @@ void WindowChanged(WindowHandle window) {
         // Made hidden, then shown where the common state holds it.
         mirror = sdl::CreateMirror(window, style, title, origin.x, origin.y, width, height);
         if (mirror == nullptr) return;
+        origin = Point{mirror->x, mirror->y};  // a scaled one may have moved
     }
     SDL_Window* sdl = mirror->sdl;
     if (title != mirror->title) {
         mirror->title = title;
         SDL_SetWindowTitle(sdl, title.c_str());
     }
-    bool resizable = (style & WS_THICKFRAME) != 0;
+    bool resizable = (style & WS_THICKFRAME) != 0 || mirror->scale > 0;
     if (resizable != mirror->resizable) {
         mirror->resizable = resizable;
         SDL_SetWindowResizable(sdl, resizable ? SDL_TRUE : SDL_FALSE);
@@ -395,7 +520,14 @@ void WindowChanged(WindowHandle window) {
     if (width != mirror->width || height != mirror->height) {
         mirror->width = width;
         mirror->height = height;
-        SDL_SetWindowSize(sdl, width > 0 ? width : 1, height > 0 ? height : 1);
+        // A scaled window opens again at its scale.
+        int viewWidth = 0, viewHeight = 0;
+        sdl::ViewSize(*mirror, &viewWidth, &viewHeight);
+        if (mirror->scale > 0) {
+            mirror->viewWidth = viewWidth;
+            mirror->viewHeight = viewHeight;
+        }
+        SDL_SetWindowSize(sdl, viewWidth, viewHeight);
     }
     if (origin.x != mirror->x || origin.y != mirror->y) {
         mirror->x = origin.x;
@@ -464,6 +596,17 @@ void ShowCursor(bool visible) {
 
 void MoveCursor(Point position) {
     if (!sdl::StartVideo()) return;
+    // Into a scaled window: to the middle of that pixel as it is shown.
+    for (const sdl::Mirror& mirror : state.mirrors) {
+        if (mirror.scale == 0 || !mirror.shown || position.x < mirror.x || position.y < mirror.y ||
+            position.x - mirror.x >= mirror.width || position.y - mirror.y >= mirror.height) {
+            continue;
+        }
+        Point shown = sdl::PictureToView(sdl::ViewOfMirror(mirror),
+                                         Point{position.x - mirror.x, position.y - mirror.y});
+        position = Point{mirror.x + shown.x, mirror.y + shown.y};
+        break;
+    }
     state.cursor.warpPending = true;
     state.cursor.warpTarget = position;
     state.cursor.warpTime = SDL_GetTicks();

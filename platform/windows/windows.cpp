@@ -81,6 +81,7 @@ struct WindowState {
     // A program starts with the desktop's focus: its first window comes to the front.
     bool programHasFocus = true;
     bool refuseWindows = false;  // for tests: CreateWindow fails
+    int32_t windowScale = 0;     // 0: the backend chooses
 };
 
 WindowState state;
@@ -659,6 +660,16 @@ int32_t GetSystemMetrics(int32_t index) {
 
 bool DragFullWindows() {
     return true;
+}
+
+bool SetWindowScale(int32_t scale) {
+    if (scale < 0 || scale > kMaxWindowScale) return false;
+    state.windowScale = scale;
+    return true;
+}
+
+int32_t GetWindowScale() {
+    return state.windowScale;
 }
 
 // ---- Painting ----

@@ -294,6 +294,15 @@ bool AdjustWindowRect(Rect* rect, uint32_t style, uint32_t exStyle);
 int32_t GetSystemMetrics(int32_t index);
 // Whether windows are redrawn while dragged (they always are here).
 bool DragFullWindows();
+// How large the program's fixed-size windows are shown on the desktop: each
+// pixel of their client areas as scale x scale desktop pixels (1 to 8), or 0
+// (the start) for the backend's choice: 2 on a high-density display, else 1.
+// The window's own geometry stays as the program made it; the desktop may
+// resize such a window, and its picture then fills it with the aspect kept.
+// Windows shown from then on take it. False, and no change, outside 0 to 8.
+bool SetWindowScale(int32_t scale);
+int32_t GetWindowScale();
+constexpr int32_t kMaxWindowScale = 8;
 
 // Marks the client area for repainting (a WM_PAINT comes from the queue when
 // it is empty of other messages); with erase, WM_ERASEBKGND is sent first.

@@ -3,7 +3,8 @@
 // output.
 #include "runtime/screen/screen.h"
 
-#include <cstring>  // memset
+#include <cstring>           // memset
+#include <initializer_list>  // the two factors tried for a blend weight
 
 #include "platform/display/display.h"        // device, surfaces, clipper
 #include "platform/gdi/gdi.h"                // device contexts of surfaces
@@ -29,9 +30,33 @@ constexpr const char* kPreviousProcProperty = "mx_dxproc";
 constexpr intptr_t kSpriteTableSize = 64;
 constexpr int32_t kWindowedFrameRate = 60;
 
+// Whether weighing by `factor` and `shift` gives row j of the table exactly.
+bool WeighsAsRow(int32_t j, uint32_t factor, uint32_t shift) {
+    for (uint32_t v = 0; v < kBlendLevels; ++v)
+        if (static_cast<int32_t>((v * 256 * factor) >> 16 >> shift) != state.weighed[j][v])
+            return false;
+    return true;
+}
+
 void BuildBlendTable() {
-    for (int32_t v = 0; v < kBlendLevels; ++v)
-        for (int32_t j = 0; j < kBlendLevels; ++j) state.blend[v][j] = v * 256 / (65280 / (j + 1));
+    for (int32_t j = 0; j < kBlendLevels; ++j)
+        for (int32_t v = 0; v < kBlendLevels; ++v)
+            state.weighed[j][v] = v * 256 / (65280 / (j + 1));
+    // Each weight's factor: 2^(16 + shift) / divisor rounded up or down, the
+    // largest shift first (the most exact), kept only if it gives the row.
+    for (int32_t j = 1; j < kBlendLevels; ++j) {
+        uint32_t divisor = static_cast<uint32_t>(65280 / (j + 1));
+        state.blendFactors[j] = BlendFactor{0, 0};
+        for (uint32_t shift = 9; shift-- > 0 && !state.blendFactors[j].factor;) {
+            uint32_t down = (uint32_t{1} << (16 + shift)) / divisor;
+            for (uint32_t factor : {down + 1, down})
+                if (factor < 65536 && WeighsAsRow(j, factor, shift)) {
+                    state.blendFactors[j] =
+                        BlendFactor{static_cast<uint16_t>(factor), static_cast<uint16_t>(shift)};
+                    break;
+                }
+        }
+    }
 }
 
 // The drawing output's routines.

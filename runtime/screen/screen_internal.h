@@ -39,6 +39,13 @@ struct FrameLimit {
 };
 
 constexpr int32_t kBlendLevels = 256;
+// Row j of the blend table as a multiplication: weighed[j][v] is
+// ((v * 256 * factor) >> 16) >> shift for every v. Factor 0: the row has no
+// such form and is read from the table.
+struct BlendFactor {
+    uint16_t factor;
+    uint16_t shift;
+};
 
 struct ScreenState {
     bool started;  // InitScreenLibrary got as far as the device (EndScreenLibrary undoes it)
@@ -84,8 +91,12 @@ struct ScreenState {
     FrameLimit frameLimit;
 
     ObjectTable* sprites;
-    // blend[v][j] = v * 256 / (65280 / (j + 1)): v weighed by j out of 255.
-    int32_t blend[kBlendLevels][kBlendLevels];
+    // The blend table: weighed[j][v] = v * 256 / (65280 / (j + 1)), v weighed
+    // by j out of 255. A blend reads one weight's 256 values, so each weight's
+    // are one contiguous row of 1 KiB that stays in the first-level cache.
+    int32_t weighed[kBlendLevels][kBlendLevels];
+    // The same rows as multiplications, for blending several channels at once.
+    BlendFactor blendFactors[kBlendLevels];
     platform::Surface* workSurface;
     int32_t workWidth;
     int32_t workHeight;

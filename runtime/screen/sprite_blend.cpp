@@ -4,11 +4,17 @@
 // The processor does the blending on locked memory: a first pass writes each
 // blended pixel into the work surface at its back-buffer position, a second
 // copies those pixels back where the sprite is not transparent. Channels are
-// weighed through the blend table (no multiplication per pixel), read in
-// place: a call sets nothing up, which matters for the small sprites that are
-// blended with a new intensity every frame.
+// weighed by the blend table's values (no division per pixel), read in place:
+// a call sets nothing up, which matters for the small sprites that are
+// blended with a new intensity every frame. On 32-bit screens, where the
+// processor has vectors, four pixels' channels are weighed at once by each
+// table row's equivalent multiplication (found and checked against the table
+// when it is built), which gives the table's values exactly.
 #include <algorithm>  // std::clamp
 #include <cstring>    // std::memcpy
+#if defined(__SSE2__)
+#include <emmintrin.h>  // the four-pixel 32-bit blend
+#endif
 
 #include "platform/display/display.h"        // locks, the work surface
 #include "runtime/core/objects.h"            // FindObject
@@ -18,25 +24,23 @@
 
 namespace {
 
-// The weighing of one call: the columns of the blend table for the intensity
-// (the sprite's channels) and for its inverse (the back buffer's), as byte
-// addresses into the whole table so that entry v of a column is one row's
-// length times v further on.
+// The weighing of one call: the rows of the blend table for the intensity
+// (the sprite's channels) and for its inverse (the back buffer's).
 struct Weights {
-    const unsigned char* sprite;
-    const unsigned char* back;
+    const int32_t* sprite;
+    const int32_t* back;
+    BlendFactor spriteFactor;
+    BlendFactor backFactor;
 };
 
 Weights WeightsFor(int32_t intensity) {
-    const auto* table = reinterpret_cast<const unsigned char*>(Screen().blend);
-    return Weights{table + static_cast<size_t>(intensity) * sizeof(int32_t),
-                   table + static_cast<size_t>(256 - intensity) * sizeof(int32_t)};
+    const ScreenState& screen = Screen();
+    return Weights{screen.weighed[intensity], screen.weighed[256 - intensity],
+                   screen.blendFactors[intensity], screen.blendFactors[256 - intensity]};
 }
 
-inline int32_t Weigh(const unsigned char* column, uint32_t value) {
-    int32_t weighed;
-    std::memcpy(&weighed, column + value * sizeof(int32_t[kBlendLevels]), sizeof weighed);
-    return weighed;
+inline int32_t Weigh(const int32_t* row, uint32_t value) {
+    return row[value];
 }
 
 // A sum of two weighed 8-bit values as an 8, 5 or 6-bit field: capped when
@@ -115,19 +119,65 @@ uint16_t Half555(uint16_t s, uint16_t d, const Weights&) {
     return static_cast<uint16_t>(((s >> 1) & 0x3DEF) + ((d >> 1) & 0x3DEF));
 }
 
+// A row of pixels mixed one at a time.
+template <typename Pixel, Pixel (*Mix)(Pixel, Pixel, const Weights&)>
+void MixRow(const Pixel* s, const Pixel* d, Pixel* out, int32_t width, const Weights& weights) {
+    for (int32_t x = 0; x < width; ++x) Store(out + x, Mix(Load(s + x), Load(d + x), weights));
+}
+
+#if defined(__SSE2__)
+// Two pixels' channels, each widened to 16 bits and weighed: value * 256 is
+// the byte moved to the high half, then the row's multiplication.
+inline __m128i WeighTwo(__m128i value256, __m128i factor, __m128i shift) {
+    return _mm_srl_epi16(_mm_mulhi_epu16(value256, factor), shift);
+}
+
+// 32-bit pixels four at a time; the last few one at a time.
+void MixRow32(const uint32_t* s, const uint32_t* d, uint32_t* out, int32_t width,
+              const Weights& weights) {
+    int32_t x = 0;
+    if (weights.spriteFactor.factor && weights.backFactor.factor) {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i spriteFactor =
+            _mm_set1_epi16(static_cast<int16_t>(weights.spriteFactor.factor));
+        const __m128i backFactor = _mm_set1_epi16(static_cast<int16_t>(weights.backFactor.factor));
+        const __m128i spriteShift = _mm_cvtsi32_si128(weights.spriteFactor.shift);
+        const __m128i backShift = _mm_cvtsi32_si128(weights.backFactor.shift);
+        const __m128i cap = _mm_set1_epi16(255);
+        const __m128i colour = _mm_set1_epi32(0xFFFFFF);  // the fourth byte of a result is 0
+        for (; x + 4 <= width; x += 4) {
+            __m128i sprite = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+            __m128i back = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+            __m128i low = _mm_min_epi16(
+                _mm_add_epi16(WeighTwo(_mm_unpacklo_epi8(zero, sprite), spriteFactor, spriteShift),
+                              WeighTwo(_mm_unpacklo_epi8(zero, back), backFactor, backShift)),
+                cap);
+            __m128i high = _mm_min_epi16(
+                _mm_add_epi16(WeighTwo(_mm_unpackhi_epi8(zero, sprite), spriteFactor, spriteShift),
+                              WeighTwo(_mm_unpackhi_epi8(zero, back), backFactor, backShift)),
+                cap);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                             _mm_and_si128(_mm_packus_epi16(low, high), colour));
+        }
+    }
+    MixRow<uint32_t, Blend32>(s + x, d + x, out + x, width - x, weights);
+}
+#else
+void MixRow32(const uint32_t* s, const uint32_t* d, uint32_t* out, int32_t width,
+              const Weights& weights) {
+    MixRow<uint32_t, Blend32>(s, d, out, width, weights);
+}
+#endif
+
 // The two passes over a width x height region. `solid` holds the colour bits
 // of a sprite pixel: where they are all 0 the back buffer keeps its pixel.
 // The weights come by value: a copy of our own, which no pixel store can
 // change, is not read again after every pixel.
-template <typename Pixel, Pixel (*Mix)(Pixel, Pixel, const Weights&)>
+template <typename Pixel, void (*Mix)(const Pixel*, const Pixel*, Pixel*, int32_t, const Weights&)>
 void BlendRegion(const Block& sprite, const Block& back, const Block& work, int32_t width,
                  int32_t height, Pixel solid, Weights weights) {
-    for (int32_t y = 0; y < height; ++y) {
-        const Pixel* s = Row<Pixel>(sprite, y);
-        const Pixel* d = Row<Pixel>(back, y);
-        Pixel* out = Row<Pixel>(work, y);
-        for (int32_t x = 0; x < width; ++x) Store(out + x, Mix(Load(s + x), Load(d + x), weights));
-    }
+    for (int32_t y = 0; y < height; ++y)
+        Mix(Row<Pixel>(sprite, y), Row<Pixel>(back, y), Row<Pixel>(work, y), width, weights);
     for (int32_t y = 0; y < height; ++y) {
         const Pixel* s = Row<Pixel>(sprite, y);
         const Pixel* mixed = Row<Pixel>(work, y);
@@ -198,17 +248,22 @@ void DrawSpriteBlended(intptr_t number, int32_t x, int32_t y, int32_t intensity)
         uint16_t colourBits16 = static_cast<uint16_t>(colourBits);
         bool fiveFiveFive = screen.pixelFormat == 2;
         if (screen.depth == 32 && half)
-            BlendRegion<uint32_t, Half32>(from, back, work, width, height, colourBits, weights);
+            BlendRegion<uint32_t, MixRow<uint32_t, Half32>>(from, back, work, width, height,
+                                                            colourBits, weights);
         else if (screen.depth == 32)
-            BlendRegion<uint32_t, Blend32>(from, back, work, width, height, colourBits, weights);
+            BlendRegion<uint32_t, MixRow32>(from, back, work, width, height, colourBits, weights);
         else if (fiveFiveFive && half)
-            BlendRegion<uint16_t, Half555>(from, back, work, width, height, colourBits16, weights);
+            BlendRegion<uint16_t, MixRow<uint16_t, Half555>>(from, back, work, width, height,
+                                                             colourBits16, weights);
         else if (fiveFiveFive)
-            BlendRegion<uint16_t, Blend555>(from, back, work, width, height, colourBits16, weights);
+            BlendRegion<uint16_t, MixRow<uint16_t, Blend555>>(from, back, work, width, height,
+                                                              colourBits16, weights);
         else if (half)
-            BlendRegion<uint16_t, Half565>(from, back, work, width, height, colourBits16, weights);
+            BlendRegion<uint16_t, MixRow<uint16_t, Half565>>(from, back, work, width, height,
+                                                             colourBits16, weights);
         else
-            BlendRegion<uint16_t, Blend565>(from, back, work, width, height, colourBits16, weights);
+            BlendRegion<uint16_t, MixRow<uint16_t, Blend565>>(from, back, work, width, height,
+                                                              colourBits16, weights);
         platform::Unlock(screen.workSurface);
     }
     platform::Unlock(screen.backBuffer);

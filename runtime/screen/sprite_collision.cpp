@@ -4,16 +4,18 @@
 // The bounding rectangles answer most calls without touching anything. For
 // the rest each sprite keeps a mask of its solid pixels, one bit per pixel in
 // 64-column strips, made from its pixels the first time it is tested and made
-// again whenever its surface's version moves on (its pixels may have changed)
-// or its colour key differs. The overlap is then a shift and an AND per row
-// and strip. A pixel is solid when it differs from its sprite's colour key: on
-// 32-bit surfaces the fourth byte takes no part, 8 and 16-bit pixels are
-// compared with the key's low byte or word. A sprite that could not be locked
-// now (held by a drawing, or lost) answers 0, as does an unknown number.
+// again whenever its surface's version moves on (its pixels or colour key may
+// have changed). A call asks each surface one thing, the version it could be
+// read at now (0: it could not), and compares that with its mask's. The
+// overlap is then a shift and an AND per row and strip. A pixel is solid when
+// it differs from its sprite's colour key: on 32-bit surfaces the fourth byte
+// takes no part, 8 and 16-bit pixels are compared with the key's low byte or
+// word. A sprite that could not be locked now (held by a drawing, or lost)
+// answers 0, as does an unknown number.
 #include <algorithm>  // std::max, std::min
 #include <cstring>    // std::memcpy
 
-#include "platform/display/display.h"        // GetSurfaceState, Lock, UnlockUnchanged
+#include "platform/display/display.h"        // ReadableVersion, GetSurfaceState, Lock
 #include "platform/display/pixel.h"          // ReadPixel
 #include "platform/system/system.h"          // HeapAllocate, HeapFree
 #include "runtime/core/lifecycle.h"          // ProgramHeap
@@ -27,8 +29,8 @@
 // other sprite shifted against them never reads outside the block.
 struct SolidMask {
     uint32_t version;  // the surface's version it was made from
-    uint32_t key;      // and the colour key
-    int32_t width;
+    uint32_t bits;     // the surface's depth
+    int32_t width;     // the sprite's, no more than its surface has
     int32_t height;
     int32_t strips;
     int32_t unused;
@@ -65,20 +67,25 @@ void SetBits(const platform::LockedSurface& lock, uint32_t key, SolidMask* mask)
     }
 }
 
-// Makes the sprite's mask afresh from its pixels; null when it cannot be had.
-__attribute__((noinline)) SolidMask* MakeMask(SpriteRecord* sprite,
-                                              const platform::SurfaceState& state, int32_t width,
-                                              int32_t height) {
-    SolidMask* mask = sprite->mask;
+// Makes the sprite's mask afresh from its pixels; null when it cannot be had
+// (the surface cannot be locked, or has a depth without pixel comparison).
+__attribute__((noinline)) SolidMask* MakeMask(SpriteRecord* sprite) {
+    platform::SurfaceState state{};
+    if (platform::GetSurfaceState(sprite->surface, &state) != platform::DD_OK) return nullptr;
+    if (state.bits != 8 && state.bits != 16 && state.bits != 24 && state.bits != 32) return nullptr;
+    // Never past the surface, whatever the record says.
+    int32_t width = std::min<int32_t>(sprite->width, state.width);
+    int32_t height = std::min<int32_t>(sprite->height, state.height);
+    if (width <= 0 || height <= 0) return nullptr;
     platform::LockedSurface lock{};
     if (platform::Lock(sprite->surface, &lock) != platform::DD_OK) return nullptr;
     int32_t strips = (width + kStrip - 1) / kStrip;
     size_t bytes = sizeof(SolidMask) + static_cast<size_t>(strips + 2) * height * sizeof(uint64_t);
-    if (mask) platform::HeapFree(ProgramHeap, mask);
-    mask = static_cast<SolidMask*>(platform::HeapAllocate(ProgramHeap, bytes));  // zeroed
+    if (sprite->mask) platform::HeapFree(ProgramHeap, sprite->mask);
+    auto* mask = static_cast<SolidMask*>(platform::HeapAllocate(ProgramHeap, bytes));  // zeroed
     sprite->mask = mask;
     if (mask) {
-        *mask = SolidMask{state.version, state.colorKey, width, height, strips, 0};
+        *mask = SolidMask{state.version, state.bits, width, height, strips, 0};
         switch (state.bits) {
             case 8:
                 SetBits<1>(lock, state.colorKey, mask);
@@ -99,15 +106,13 @@ __attribute__((noinline)) SolidMask* MakeMask(SpriteRecord* sprite,
     return mask;
 }
 
-// The sprite's mask for its surface as it is now: the one it has unless its
-// pixels or key changed since.
-inline SolidMask* MaskOf(SpriteRecord* sprite, const platform::SurfaceState& state, int32_t width,
-                         int32_t height) {
+// The sprite's mask for its surface as it is now, or null when the surface
+// cannot be read now: the one it has unless the surface's version moved on.
+inline SolidMask* MaskOf(SpriteRecord* sprite) {
+    uint32_t version = platform::ReadableVersion(sprite->surface);
+    if (!version) return nullptr;
     SolidMask* mask = sprite->mask;
-    if (mask && mask->version == state.version && mask->key == state.colorKey &&
-        mask->width == width && mask->height == height)
-        return mask;
-    return MakeMask(sprite, state, width, height);
+    return mask && mask->version == version ? mask : MakeMask(sprite);
 }
 
 // Two rows of a strip, worked on together where the processor has vectors.
@@ -189,26 +194,12 @@ int32_t CheckSpritePixelCollision(intptr_t sprite1, int32_t x1, int32_t y1, intp
         return 0;
 
     // Both must be readable now, as a lock of each would find them.
-    platform::SurfaceState state1{}, state2{};
-    if (platform::GetSurfaceState(first->surface, &state1) != platform::DD_OK) return 0;
-    if (second->surface == first->surface)
-        state2 = state1;
-    else if (platform::GetSurfaceState(second->surface, &state2) != platform::DD_OK)
+    SolidMask* one = MaskOf(first);
+    if (!one) return 0;
+    SolidMask* two = second == first ? one : MaskOf(second);
+    if (!two || one->bits != two->bits) return 0;
+    // Again with the masks' sizes, which stay within the surfaces.
+    if (dx >= one->width || dx + two->width <= 0 || dy + two->height <= 0 || dy >= one->height)
         return 0;
-    if (state1.bits != state2.bits) return 0;
-    if (state1.bits != 8 && state1.bits != 16 && state1.bits != 24 && state1.bits != 32) return 0;
-
-    // Never past the surfaces, whatever the records say.
-    int32_t w1 = std::min<int32_t>(first->width, state1.width);
-    int32_t h1 = std::min<int32_t>(first->height, state1.height);
-    int32_t w2 = std::min<int32_t>(second->width, state2.width);
-    int32_t h2 = std::min<int32_t>(second->height, state2.height);
-    if (w1 <= 0 || h1 <= 0 || w2 <= 0 || h2 <= 0 || dx >= w1 || dx + w2 <= 0 || dy + h2 <= 0 ||
-        dy >= h1)
-        return 0;
-
-    SolidMask* one = MaskOf(first, state1, w1, h1);
-    SolidMask* two = second == first ? one : MaskOf(second, state2, w2, h2);
-    if (!one || !two) return 0;
     return Meet(one, two, static_cast<int32_t>(dx), static_cast<int32_t>(dy)) ? 1 : 0;
 }

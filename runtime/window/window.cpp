@@ -200,6 +200,10 @@ intptr_t OpenWindow(intptr_t number, int32_t x, int32_t y, int32_t width, int32_
     return OpenWindow(number, x, y, width, height, title, WindowTitled);
 }
 
+int32_t SetWindowScale(int32_t scale) {
+    return platform::SetWindowScale(scale) ? 1 : 0;
+}
+
 void RemoveWindow(intptr_t number) {
     auto* found = static_cast<WindowRecord*>(FindObject(windows, number));
     if (!found) return;

@@ -14,7 +14,11 @@
 # play, with 0. Full screen (Yes
 # taken with Return): the same title scaled 2:1 into the 1280x1024 desktop
 # between black bars, play shown there too, Escape ends it with 0. Before
-# these, the command line's --help, --version and a bad option.
+# these, the command line's --help, --version and a bad option. Scaled
+# (--windowed --scale 2): the window is 1280x800, centred, showing the same
+# title at twice the size in whole 2x2 pixels; made 1500x800 by the desktop,
+# the picture stays 1280x800 in the middle between black bars, play shows
+# there, and Escape ends it with 0.
 # Usage: game_check.sh PATH/rockhail PATH/e2e_request_close [SCREENSHOT_DIR]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -94,6 +98,59 @@ is_letterboxed() {
     [ "$differ" = 0 ] || { echo "$differ pixels differ from their 2x2 block"; return 1; }
 }
 
+# The window's picture 1280x800 at x `scaled_left`, in whole 2x2 pixels,
+# black bars beside it; the title seen in the plain window.
+scaled_left=0
+scaled_title() {
+    is_title "$1" || return 1
+    cmp -s "$work/$1.rgb" "$work/title.rgb" || { echo "not the title seen in the window"; return 1; }
+    local window="$work/$1-window.png" width bar
+    width=$(identify -format %w "$window")
+    for bar in "${scaled_left}x800+0+0" "$((width - scaled_left - 1280))x800+$((scaled_left + 1280))+0"; do
+        [ "${bar%%x*}" -gt 0 ] || continue
+        [ "$(convert "$window" -crop "$bar" +repage -format %c histogram:info:- | grep -o '#[0-9A-F]\{6\}')" = "#000000" ] ||
+            { echo "the bar $bar is not all black"; return 1; }
+    done
+    convert "$window" -crop "1280x800+$scaled_left+0" +repage "$work/picture.png"
+    convert "$work/picture.png" -sample 640x400 -sample 1280x800 "$work/blocks.png"
+    local differ
+    differ=$(compare -metric AE "$work/picture.png" "$work/blocks.png" null: 2>&1 || true)
+    [ "$differ" = 0 ] || { echo "$differ pixels differ from their 2x2 block"; return 1; }
+}
+
+width_is() {
+    local geometry
+    geometry=$(e2e_geometry "$1")
+    read -r _ _ width _ <<<"$geometry"
+    [ "$width" = "$2" ]
+}
+
+scaled_run() {
+    # Room for the window to grow.
+    e2e_start_xvfb 1920x1080
+    start_game scaled --windowed --scale 2
+    local window geometry
+    window=$(e2e_wait_window "$title")
+    e2e_wait_for "$E2E_TIMEOUT" e2e_is_viewable "$window" || e2e_fail "the scaled window is not shown"
+    geometry=$(e2e_geometry "$window")
+    [ "$geometry" = "320 140 1280 800" ] || e2e_fail "scaled window at/size $geometry, expected centred 1280x800"
+    view="scaled $window 1280x800+0+0"
+    wait_picture "$E2E_TIMEOUT" scaled_title scaled-title
+    # The desktop makes it wider: the picture keeps its size and its aspect.
+    xdotool windowsize "$window" 1500 800
+    e2e_wait_for "$E2E_TIMEOUT" width_is "$window" 1500 || e2e_fail "the window was not resized"
+    scaled_left=110
+    view="scaled $window 1280x800+110+0"
+    wait_picture "$E2E_TIMEOUT" scaled_title scaled-wide
+    [ -z "$shots" ] || cp "$work/scaled-wide-window.png" "$shots/scaled-wide-window.png"
+    focus "$window"
+    start_play scaled-play
+    end_with_escape
+    e2e_wait_gone "$title"
+    echo "scaled: --scale 2 opened 1280x800 centred with the title in 2x2 pixels; resized to 1500x800," \
+        "the picture stayed 1280x800 between 110-pixel black bars; play shown, Escape ended it with 0"
+}
+
 full_title() {
     is_title "$1" || return 1
     cmp -s "$work/$1.rgb" "$work/title.rgb" || { echo "not the title seen in the window"; return 1; }
@@ -150,4 +207,5 @@ options_run() {
 options_run
 windowed_run
 close_run
+scaled_run
 full_run

@@ -33,8 +33,9 @@ rgb_lines() {
     convert "$1" -depth 8 rgb:- | od -An -v -tu1 -w3
 }
 
-# How the screen is seen: "window ID", or "full" for the desktop's middle
-# part scaled back to 640x400.
+# How the screen is seen: "window ID", "full" for the desktop's middle part
+# scaled back to 640x400, or "scaled ID AREA" for the part AREA
+# (WIDTHxHEIGHT+X+Y) of a window that shows the picture scaled.
 view=
 
 capture() {
@@ -43,6 +44,11 @@ capture() {
         import -window root "$work/$name-desktop.png" || return 1
         convert "$work/$name-desktop.png" -crop "1280x800+0+$full_top" +repage -sample 640x400 "$png" ||
             return 1
+    elif [ "${view%% *}" = scaled ]; then
+        local id area
+        read -r _ id area <<<"$view"
+        import -window "$id" "$work/$name-window.png" || return 1
+        convert "$work/$name-window.png" -crop "$area" +repage -sample 640x400 "$png" || return 1
     else
         import -window "${view#window }" "$png" || return 1
     fi

@@ -35,6 +35,7 @@ class Capture {
 struct Parsed {
     int code;
     DisplayChoice display;
+    int scale;
     std::string out;
     std::string err;
 };
@@ -48,12 +49,13 @@ Parsed Parse(std::vector<std::string> words) {
     Capture out, err;
     int code = ParseCommandLine(static_cast<int>(words.size()), argv.data(), &options, out.stream(),
                                 err.stream());
-    return Parsed{code, options.display, out.Text(), err.Text()};
+    return Parsed{code, options.display, options.scale, out.Text(), err.Text()};
 }
 
 struct RunCase {
     std::vector<std::string> words;
     DisplayChoice display;
+    int scale = 0;
 };
 
 class RunOptionsTest : public ::testing::TestWithParam<RunCase> {};
@@ -62,6 +64,7 @@ TEST_P(RunOptionsTest, RunTheGameSilently) {
     Parsed parsed = Parse(GetParam().words);
     EXPECT_EQ(parsed.code, -1);
     EXPECT_EQ(parsed.display, GetParam().display);
+    EXPECT_EQ(parsed.scale, GetParam().scale);
     EXPECT_EQ(parsed.out, "");
     EXPECT_EQ(parsed.err, "");
 }
@@ -77,7 +80,11 @@ INSTANTIATE_TEST_SUITE_P(
                       // The last answer given counts.
                       RunCase{{"--fullscreen", "--windowed"}, DisplayChoice::Windowed},
                       RunCase{{"--windowed", "--fullscreen"}, DisplayChoice::FullScreen},
-                      RunCase{{"--windowed", "--"}, DisplayChoice::Windowed}));
+                      RunCase{{"--windowed", "--"}, DisplayChoice::Windowed},
+                      RunCase{{"--scale", "3"}, DisplayChoice::Ask, 3},
+                      RunCase{{"--windowed", "--scale=1"}, DisplayChoice::Windowed, 1},
+                      RunCase{{"--sc=8", "--fullscreen"}, DisplayChoice::FullScreen, 8},
+                      RunCase{{"--scale=2", "--scale=4"}, DisplayChoice::Ask, 4}));
 
 TEST(OptionsTest, HelpShowsTheUsageAndTheControls) {
     for (const char* word : {"--help", "-h", "--he"}) {
@@ -85,7 +92,7 @@ TEST(OptionsTest, HelpShowsTheUsageAndTheControls) {
         EXPECT_EQ(parsed.code, 0) << word;
         EXPECT_EQ(parsed.err, "") << word;
         EXPECT_EQ(parsed.out.rfind("Usage: rockhail [OPTION]...\n", 0), 0u) << parsed.out;
-        for (const char* line : {"--fullscreen", "--windowed", "--version",
+        for (const char* line : {"--fullscreen", "--windowed", "--scale=N", "--version",
                                  "Controls:", "Return, left mouse button, pad Start",
                                  "Space, right mouse button, pad A or right trigger",
                                  "Left Control, pad X", "Escape, closing the window, pad Back"}) {
@@ -147,7 +154,14 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--fullscreenx"}, "unknown or misused option '--fullscreenx'"},
                       BadCase{{"windowed"}, "unexpected argument 'windowed'"},
                       BadCase{{"--windowed", "--", "--help"}, "unexpected argument '--help'"},
-                      BadCase{{"-"}, "unexpected argument '-'"}));
+                      BadCase{{"-"}, "unexpected argument '-'"},
+                      BadCase{{"--scale=0"}, "the scale must be 1 to 8, not '0'"},
+                      BadCase{{"--scale", "9"}, "the scale must be 1 to 8, not '9'"},
+                      BadCase{{"--scale=2x"}, "the scale must be 1 to 8, not '2x'"},
+                      BadCase{{"--scale=-2"}, "the scale must be 1 to 8, not '-2'"},
+                      BadCase{{"--scale= 2"}, "the scale must be 1 to 8, not ' 2'"},
+                      BadCase{{"--scale="}, "the scale must be 1 to 8, not ''"},
+                      BadCase{{"--scale"}, "unknown or misused option '--scale'"}));
 
 // The answer given ahead: no question, and the screen it names.
 using DisplayChoiceTest = GameTest;

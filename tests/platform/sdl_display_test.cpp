@@ -112,6 +112,62 @@ TEST_F(SdlDisplay, PixelsLandAtTheirClientPositionAndTheRestStays) {
     EXPECT_EQ(Shown(window, 31, 31), kRed);
 }
 
+TEST_F(SdlDisplay, AFixedWindowOpensAtItsScaleAndItsPictureFillsIt) {
+    ASSERT_TRUE(SetWindowScale(2));
+    WindowHandle window = CreateWindow(
+        "DisplayTest", "Scaled", WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 0, 300, 250, 64, 40, 0);
+    SDL_Window* sdlWindow = sdl::SdlWindowOf(window);
+    ASSERT_NE(sdlWindow, nullptr);
+    // Twice as large, centred where the client area was; the desktop may
+    // size it. The client area keeps its size and follows it to the desktop.
+    int x, y, w, h;
+    SDL_GetWindowPosition(sdlWindow, &x, &y);
+    SDL_GetWindowSize(sdlWindow, &w, &h);
+    EXPECT_EQ((std::vector<int>{x, y, w, h}), (std::vector<int>{268, 230, 128, 80}));
+    EXPECT_TRUE(SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_RESIZABLE);
+    Rect client{};
+    GetClientRect(window, &client);
+    Point origin{0, 0};
+    ClientToScreen(window, &origin);
+    EXPECT_EQ((std::vector<int>{origin.x, origin.y, client.right, client.bottom}),
+              (std::vector<int>{268, 230, 64, 40}));
+
+    struct Probe {
+        int x, y;
+        uint32_t colour;
+    };
+    auto expectShown = [&](std::initializer_list<Probe> probes) {
+        for (const Probe& probe : probes) {
+            SCOPED_TRACE(testing::Message() << probe.x << "," << probe.y);
+            EXPECT_EQ(Shown(window, probe.x, probe.y), probe.colour);
+        }
+    };
+    Picture picture(64, 40, kRed, kBlue);
+    backend::ShowInWindow(window, picture.Region(), Point{0, 0});
+    expectShown({{0, 0, kRed}, {63, 79, kRed}, {64, 0, kBlue}, {127, 79, kBlue}});
+    // A part lands at its place, at the scale; the rest stays.
+    Picture corner(2, 2, kBlue, kBlue);
+    backend::ShowInWindow(window, corner.Region(), Point{0, 0});
+    expectShown({{0, 0, kBlue}, {3, 3, kBlue}, {4, 4, kRed}, {64, 40, kBlue}});
+
+    // Made wider by the desktop: 160 x 100 in the middle, bars at the sides,
+    // shown at once; the client area stays.
+    SDL_SetWindowSize(sdlWindow, 256, 100);
+    Message message{};
+    while (PeekMessage(&message, true)) {
+        if (message.message == WM_PAINT) ValidateRect(message.window);
+    }
+    expectShown({{47, 50, kBlack},
+                 {48, 0, kBlue},
+                 {48, 50, kRed},
+                 {127, 99, kRed},
+                 {128, 0, kBlue},
+                 {207, 50, kBlue},
+                 {208, 50, kBlack}});
+    GetClientRect(window, &client);
+    EXPECT_EQ((std::vector<int>{client.right, client.bottom}), (std::vector<int>{64, 40}));
+}
+
 TEST_F(SdlDisplay, TheFullScreenShowsThePictureScaledWithBars) {
     // Not shown yet, as the screen's own window is when its mode is set.
     WindowHandle window = CreateWindow("DisplayTest", "Full", WS_POPUP, 0, 0, 0, 1, 1, 0);

@@ -137,7 +137,8 @@ TEST_F(SdlBackend, ShownTopLevelWindowsHaveSdlWindowsThatFollowThem) {
 }
 
 TEST_F(SdlBackend, WindowEventsBecomeMessages) {
-    WindowHandle window = Open();
+    // A resizable one: its client area follows the SDL window's.
+    WindowHandle window = Open(WS_CAPTION | WS_SYSMENU | WS_THICKFRAME);
     SDL_Window* sdlWindow = sdl::SdlWindowOf(window);
 
     // Moved and sized outside: the common rectangles follow, the window hears
@@ -301,6 +302,56 @@ TEST_F(SdlBackend, TheCursorsOwnMoveIsNotReported) {
     std::vector<Message> posted = Drain();
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_EQ(posted[0].lParam, MakeLong(51, 50));
+}
+
+TEST_F(SdlBackend, AScaledWindowTakesTheMouseBackIntoItsClientArea) {
+    // 320 x 200 shown at twice the size: the SDL window is 640 x 400 at
+    // (140, 150), where the client area now is too.
+    ASSERT_TRUE(SetWindowScale(2));
+    WindowHandle window = CreateWindow("SdlTest", "Scaled", WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 0,
+                                       300, 250, 320, 200, 0);
+    Drain();
+    sent.clear();
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.windowID = IdOf(window);
+    event.motion.x = 101;
+    event.motion.y = 51;
+    SDL_PushEvent(&event);
+    event = SDL_Event{};
+    event.type = SDL_MOUSEBUTTONDOWN;
+    event.button.windowID = IdOf(window);
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.x = 639;
+    event.button.y = 399;
+    SDL_PushEvent(&event);
+    std::vector<Message> posted = Drain();
+    ASSERT_EQ(posted.size(), 2u);
+    EXPECT_EQ(posted[0].lParam, MakeLong(50, 25));
+    EXPECT_EQ(posted[1].lParam, MakeLong(319, 199));
+    Point cursor{};
+    GetCursorPos(&cursor);
+    EXPECT_EQ((std::vector<int>{cursor.x, cursor.y}), (std::vector<int>{190, 175}));
+
+    // The program's cursor move lands in the middle of the pixel as shown,
+    // and its echo is not reported.
+    SetCursorPos(150, 170);  // client 10, 20: shown at 20..21, 40..41
+    event = SDL_Event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.windowID = IdOf(window);
+    event.motion.x = 21;
+    event.motion.y = 41;
+    SDL_PushEvent(&event);
+    EXPECT_TRUE(Drain().empty());
+
+    // Confined to the client area: to all of the SDL window.
+    Rect clip{140, 150, 460, 350};
+    ClipCursor(&clip);
+    const SDL_Rect* confined = SDL_GetWindowMouseRect(sdl::SdlWindowOf(window));
+    ASSERT_NE(confined, nullptr);
+    EXPECT_EQ((std::vector<int>{confined->x, confined->y, confined->w, confined->h}),
+              (std::vector<int>{0, 0, 640, 400}));
+    ClipCursor(nullptr);
 }
 
 TEST_F(SdlBackend, CursorConfinementAndVisibilityReachSdl) {

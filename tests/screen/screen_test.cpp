@@ -309,7 +309,15 @@ TEST_F(ScreenTest, BlendTableWeighsAValueOutOf255) {
     };
     for (Case c : {Case{255, 255, 256}, Case{255, 128, 129}, Case{255, 127, 128},
                    Case{128, 128, 64}, Case{255, 1, 2}, Case{1, 255, 1}, Case{0, 200, 0}})
-        EXPECT_EQ(Screen().blend[c.v][c.j], c.expected) << c.v << ", " << c.j;
+        EXPECT_EQ(Screen().weighed[c.j][c.v], c.expected) << c.v << ", " << c.j;
+    // Every entry, whatever the table's layout: v weighed by j.
+    int wrong = 0;
+    for (int v = 0; v < 256; ++v)
+        for (int j = 0; j < 256; ++j)
+            if (Screen().weighed[j][v] != v * 256 / (65280 / (j + 1))) {
+                ADD_FAILURE() << "v " << v << ", j " << j << ": " << Screen().weighed[j][v];
+                if (++wrong == 5) return;
+            }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "assets/embedded_assets.h"
+#include "platform/headless/headless.h"
 #include "runtime/drawing/drawing_output.h"
 #include "tests/screen/sprite_fixture.h"
 
@@ -163,6 +164,18 @@ TEST_F(CollisionTest, UnknownOrHeldSpritesNeverHit) {
     ASSERT_EQ(platform::Lock(Sprite(1)->surface, &locked), platform::DD_OK);
     platform::Unlock(Sprite(1)->surface);
     output->stop();
+    EXPECT_EQ(CheckSpritePixelCollision(1, 0, 0, 2, 1, 1), 1);
+
+    // Lost with the display: 0, though their masks were made before; once
+    // restored (pixels cleared) they answer as their pixels are now.
+    headless::TakeSurfacesAway();
+    EXPECT_EQ(CheckSpritePixelCollision(1, 0, 0, 2, 1, 1), 0);
+    EXPECT_EQ(CheckSpritePixelCollision(1, 0, 0, 1, 0, 0), 0);
+    ASSERT_EQ(platform::Restore(Sprite(1)->surface), platform::DD_OK);
+    ASSERT_EQ(platform::Restore(Sprite(2)->surface), platform::DD_OK);
+    EXPECT_EQ(CheckSpritePixelCollision(1, 0, 0, 2, 1, 1), 0);
+    SetPixels(Sprite(1)->surface, std::vector<uint32_t>(16, 0xFFFFFF));
+    SetPixels(Sprite(2)->surface, std::vector<uint32_t>(16, 0xFFFFFF));
     EXPECT_EQ(CheckSpritePixelCollision(1, 0, 0, 2, 1, 1), 1);
 }
 

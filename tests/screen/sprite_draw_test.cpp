@@ -2,6 +2,7 @@
 // and the blended copy, a full screen without the focus, filling in every
 // format, and blending (clamped intensities, half mode, capped sums, screens
 // that are not blended, locks that fail).
+#include <algorithm>
 #include <climits>
 #include <sstream>
 #include <string>
@@ -249,6 +250,38 @@ TEST_F(BlendTest, PixelsOfEveryBlendedFormat) {
             SCOPED_TRACE(testing::Message() << "format " << f.code << ", intensity " << c.intensity
                                             << " over 0x" << std::hex << c.background);
             EXPECT_EQ(Blend(f.sprite, c.background, c.intensity), c.result);
+        }
+    }
+}
+
+// Every intensity and every channel value, sprite and background alike,
+// against the weighing v * 256 / (65280 / (j + 1)) computed here. The row is
+// not a whole number of four-pixel steps, so its end is blended one at a time.
+TEST_F(BlendTest, EveryIntensityWeighsEveryChannelValueAsTheFormula) {
+    OpenFormat(7);
+    constexpr int32_t kRow = 259;
+    auto weigh = [](uint32_t v, int32_t j) {
+        return static_cast<int32_t>(v) * 256 / (65280 / (j + 1));
+    };
+    std::vector<uint32_t> sprite(kRow), background(kWidth * kHeight, 0);
+    for (uint32_t i = 0; i < kRow; ++i) {
+        uint32_t v = i & 0xFF;
+        sprite[i] = v | (255 - v) << 8 | ((v * 37) & 0xFF) << 16;  // never all 0
+        background[i] = ((v * 101 + 7) & 0xFF) | v << 8 | (255 - v) << 16 | 0xAB000000u;
+    }
+    ASSERT_NE(PaintedSprite(16, kRow, 1, sprite), nullptr);
+    for (int32_t j = 1; j <= 255; ++j) {
+        SetPixels(Screen().backBuffer, background);
+        DrawSpriteBlended(16, 0, 0, j);
+        std::vector<uint32_t> after = PixelsOf(Screen().backBuffer);
+        for (int32_t i = 0; i < kRow; ++i) {
+            uint32_t want = 0;
+            for (int shift : {0, 8, 16}) {
+                int32_t sum = weigh((sprite[i] >> shift) & 0xFF, j) +
+                              weigh((background[i] >> shift) & 0xFF, 256 - j);
+                want |= static_cast<uint32_t>(std::min(sum, 255)) << shift;
+            }
+            ASSERT_EQ(after[i], want) << "intensity " << j << ", pixel " << i;
         }
     }
 }

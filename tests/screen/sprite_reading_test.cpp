@@ -75,7 +75,7 @@ TEST_F(SpriteTest, CollisionGoesByEachSpritesOwnKey) {
     EXPECT_EQ(CheckSpritePixelCollision(1, 0, 0, 2, 0, 0), 0);
     SetPixels(Sprite(1)->surface, {key1, key1, key2});
     EXPECT_EQ(CheckSpritePixelCollision(1, 0, 0, 2, 0, 0), 1);
-    // A new key leaves the pixels' version as it was; the answer follows it.
+    // A new key alone, the pixels unchanged: the answer follows it.
     platform::SetColorKey(Sprite(2)->surface, 0, 0);
     EXPECT_EQ(CheckSpritePixelCollision(1, 0, 0, 2, 0, 0), 0);
 }
