@@ -47,6 +47,21 @@ mergeInto(LibraryManager.library, {
     HEAP32[height >> 2] = Module.rhDisplay.height;
   },
 
+  // The size the canvas is shown at. SDL asks it after setting the canvas to
+  // 1 x 1, to learn whether the page's style sizes the canvas, and would then
+  // give a resizable window the shown size in pixels (drawing the picture that
+  // large). The page's style scales the canvas's picture and never sets its
+  // pixels: then the answer is the canvas's own size.
+  emscripten_get_element_css_size__sig: 'iiii',
+  emscripten_get_element_css_size: function(target, width, height) {
+    var canvas = Module['canvas'];
+    var rect = canvas.getBoundingClientRect();
+    var own = canvas.width === 1 && canvas.height === 1;
+    HEAPF64[width >> 3] = own ? 1 : rect.width;
+    HEAPF64[height >> 3] = own ? 1 : rect.height;
+    return 0;
+  },
+
   // SDL asks for full screen here. A browser grants it only in answer to the
   // user (a key or a click not long before); refused, it is asked again at
   // the next key or click. The result is success: SDL keeps the window's
