@@ -231,23 +231,30 @@ void Upload(Presenter& presenter, const backend::PixelRegion& region, int x, int
     SDL_UnlockTexture(presenter.texture);
 }
 
-// Copies the pixels into the window surface with their top-left corner at
-// x, y, cut to it, and sends what changed to the display. The same formats
-// make a plain copy of rows.
-void ShowOnSurface(Presenter& presenter, const backend::PixelRegion& region, int x, int y) {
+// Copies the pixels into `to` with their top-left corner at x, y, cut to it;
+// `changed` is where they landed. False when nothing was copied. The same
+// formats make a plain copy of rows.
+bool CopyToSurface(SDL_Surface* to, const backend::PixelRegion& region, int x, int y,
+                   SDL_Rect* changed) {
     uint32_t format = SdlFormatOf(region.format);
-    SDL_Surface* surface = EnsureSurface(presenter);
-    SDL_Rect rect;
     const uint8_t* source = nullptr;
-    if (surface == nullptr || region.pixels == nullptr || format == SDL_PIXELFORMAT_UNKNOWN ||
-        !CutToArea(region, x, y, surface->w, surface->h, &rect, &source))
-        return;
-    uint8_t* target = static_cast<uint8_t*>(surface->pixels) +
-                      static_cast<ptrdiff_t>(rect.y) * surface->pitch +
-                      static_cast<ptrdiff_t>(rect.x) * surface->format->BytesPerPixel;
-    SDL_ConvertPixels(rect.w, rect.h, format, source, region.pitch, surface->format->format, target,
-                      surface->pitch);
-    SDL_UpdateWindowSurfaceRects(presenter.sdl, &rect, 1);
+    if (to == nullptr || region.pixels == nullptr || format == SDL_PIXELFORMAT_UNKNOWN ||
+        !CutToArea(region, x, y, to->w, to->h, changed, &source))
+        return false;
+    uint8_t* target = static_cast<uint8_t*>(to->pixels) +
+                      static_cast<ptrdiff_t>(changed->y) * to->pitch +
+                      static_cast<ptrdiff_t>(changed->x) * to->format->BytesPerPixel;
+    SDL_ConvertPixels(changed->w, changed->h, format, source, region.pitch, to->format->format,
+                      target, to->pitch);
+    return true;
+}
+
+// Copies the pixels into the window surface at x, y and sends what changed
+// to the display.
+void ShowOnSurface(Presenter& presenter, const backend::PixelRegion& region, int x, int y) {
+    SDL_Rect rect;
+    if (CopyToSurface(EnsureSurface(presenter), region, x, y, &rect))
+        SDL_UpdateWindowSurfaceRects(presenter.sdl, &rect, 1);
 }
 
 // Where a width x height picture lands in an area, scaled as large as the
@@ -307,21 +314,11 @@ void ShowStaging(Presenter& presenter) {
 // surface at its client position, and the whole picture is shown.
 void ShowScaledOnSurface(Presenter& presenter, const View& view, const backend::PixelRegion& region,
                          int x, int y) {
-    uint32_t format = SdlFormatOf(region.format);
     SDL_Surface* surface = EnsureSurface(presenter);
-    if (surface == nullptr || region.pixels == nullptr || format == SDL_PIXELFORMAT_UNKNOWN) return;
+    if (surface == nullptr) return;
     SDL_Surface* staging = EnsureStaging(presenter, surface, view.width, view.height);
     SDL_Rect rect;
-    const uint8_t* source = nullptr;
-    if (staging == nullptr || !CutToArea(region, x, y, staging->w, staging->h, &rect, &source)) {
-        return;
-    }
-    uint8_t* target = static_cast<uint8_t*>(staging->pixels) +
-                      static_cast<ptrdiff_t>(rect.y) * staging->pitch +
-                      static_cast<ptrdiff_t>(rect.x) * staging->format->BytesPerPixel;
-    SDL_ConvertPixels(rect.w, rect.h, format, source, region.pitch, staging->format->format, target,
-                      staging->pitch);
-    ShowStaging(presenter);
+    if (CopyToSurface(staging, region, x, y, &rect)) ShowStaging(presenter);
 }
 
 // The full screen's picture on the window surface: scaled with nearest
