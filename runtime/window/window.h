@@ -73,10 +73,10 @@ void RemoveWindow(intptr_t number);
 /// The window's handle, for OpenWindowedScreen; 0 for a number that names no
 /// window.
 platform::WindowHandle WindowHandleOf(intptr_t number);
-// How large fixed-size windows opened from now on show on the desktop: each
-// pixel as scale x scale (1 to 8), or 0 for the desktop's choice (twice on a
-// high-density display). Their client areas keep the size they were opened
-// with. 0 for a scale out of range, which changes nothing.
+/// How large fixed-size windows opened from now on show on the desktop: each
+/// pixel as scale x scale (1 to 8), or 0 for the desktop's choice (twice on a
+/// high-density display). Their client areas keep the size they were opened
+/// with. 1 when set; 0 for a scale out of range, which changes nothing.
 int32_t SetWindowScale(int32_t scale);
 
 /// Takes the next event of the program's windows: handles what the desktop
