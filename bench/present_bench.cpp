@@ -150,6 +150,39 @@ bool StartSdlVideo() {
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
+// The bare renderer loop both renderer cases time: the 640 x 400 picture
+// filled into a streaming texture, paced, copied to the window and presented
+// (cleared first where bars may show). Releases what it is given.
+void RunRenderer(benchmark::State& state, SDL_Window* window, SDL_Renderer* renderer, Pacer pacer,
+                 bool logicalSize) {
+    SDL_Texture* texture = renderer
+                               ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                   SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight)
+                               : nullptr;
+    if (texture == nullptr ||
+        (logicalSize && SDL_RenderSetLogicalSize(renderer, kWidth, kHeight) != 0)) {
+        state.SkipWithError(SDL_GetError());
+    } else {
+        int64_t frame = 0;
+        for (auto _ : state) {
+            SDL_PumpEvents();
+            void* pixels = nullptr;
+            int pitch = 0;
+            SDL_LockTexture(texture, nullptr, &pixels, &pitch);
+            Fill(pixels, pitch, Colour(++frame));
+            SDL_UnlockTexture(texture);
+            pacer.Wait();
+            if (logicalSize) SDL_RenderClear(renderer);
+            SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+            SDL_RenderPresent(renderer);
+        }
+    }
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 void SdlRenderer(benchmark::State& state) {
     if (!StartSdlVideo()) {
         state.SkipWithError(SDL_GetError());
@@ -160,31 +193,7 @@ void SdlRenderer(benchmark::State& state) {
         SDL_CreateWindow("Bare SDL renderer", 0, 0, kWidth * scale, kHeight * scale, 0);
     SDL_Renderer* renderer =
         window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
-    SDL_Texture* texture = renderer
-                               ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                                   SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight)
-                               : nullptr;
-    if (texture == nullptr) {
-        state.SkipWithError(SDL_GetError());
-    } else {
-        Pacer pacer(state.range(0) != 0);
-        int64_t frame = 0;
-        for (auto _ : state) {
-            SDL_PumpEvents();
-            void* pixels = nullptr;
-            int pitch = 0;
-            SDL_LockTexture(texture, nullptr, &pixels, &pitch);
-            Fill(pixels, pitch, Colour(++frame));
-            SDL_UnlockTexture(texture);
-            pacer.Wait();
-            SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-            SDL_RenderPresent(renderer);
-        }
-    }
-    if (texture) SDL_DestroyTexture(texture);
-    if (renderer) SDL_DestroyRenderer(renderer);
-    if (window) SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    RunRenderer(state, window, renderer, Pacer(state.range(0) != 0), false);
 }
 
 void SdlWindowSurface(benchmark::State& state) {
@@ -228,32 +237,7 @@ void SdlRendererFullScreen(benchmark::State& state) {
         SDL_CreateWindow("Bare SDL renderer, full screen", desktop.x, desktop.y, desktop.w,
                          desktop.h, SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN_DESKTOP);
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
-    SDL_Texture* texture = renderer
-                               ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                                   SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight)
-                               : nullptr;
-    if (texture == nullptr || SDL_RenderSetLogicalSize(renderer, kWidth, kHeight) != 0) {
-        state.SkipWithError(SDL_GetError());
-    } else {
-        Pacer pacer(true, kRefreshNanoseconds);
-        int64_t frame = 0;
-        for (auto _ : state) {
-            SDL_PumpEvents();
-            void* pixels = nullptr;
-            int pitch = 0;
-            SDL_LockTexture(texture, nullptr, &pixels, &pitch);
-            Fill(pixels, pitch, Colour(++frame));
-            SDL_UnlockTexture(texture);
-            pacer.Wait();
-            SDL_RenderClear(renderer);
-            SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-            SDL_RenderPresent(renderer);
-        }
-    }
-    if (texture) SDL_DestroyTexture(texture);
-    if (renderer) SDL_DestroyRenderer(renderer);
-    if (window) SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    RunRenderer(state, window, renderer, Pacer(true, kRefreshNanoseconds), true);
 }
 
 void XShm(benchmark::State& state) {
