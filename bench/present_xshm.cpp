@@ -6,6 +6,9 @@
 #include <X11/extensions/XShm.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <unistd.h>  // usleep
+
+#include <cerrno>
 
 struct XShmWindow {
     Display* display;
@@ -17,7 +20,13 @@ struct XShmWindow {
 };
 
 XShmWindow* OpenXShmWindow(int width, int height) {
+    // A display that has just started may turn the first connection away
+    // (EAGAIN): it is asked again for up to a second.
     Display* display = XOpenDisplay(nullptr);
+    for (int tries = 0; display == nullptr && errno == EAGAIN && tries < 100; ++tries) {
+        usleep(10000);
+        display = XOpenDisplay(nullptr);
+    }
     if (display == nullptr) return nullptr;
     if (!XShmQueryExtension(display)) {
         XCloseDisplay(display);
