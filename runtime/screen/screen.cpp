@@ -16,9 +16,11 @@
 #include "runtime/screen/screen_internal.h"  // state, shared routines
 #include "runtime/screen/sprite.h"           // SpriteRecord, ReleaseSprite
 
+ScreenState screenState;
+
 namespace {
 
-ScreenState state;
+ScreenState& state = screenState;
 
 constexpr const char* kHiddenWindowClass = "MultimediaBase Class";
 // Set on a window once its procedure has been replaced; the previous
@@ -88,10 +90,6 @@ void Subclass(platform::WindowHandle window) {
 }
 
 }  // namespace
-
-ScreenState& Screen() {
-    return state;
-}
 
 int32_t InitScreenLibrary() {
     // The sprites' colour key and the fill and lock records need no

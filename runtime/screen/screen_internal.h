@@ -103,7 +103,11 @@ struct ScreenState {
 };
 
 // The library's one state record (zero before the start and after the end).
-ScreenState& Screen();
+// Inline: the sprite calls reach the registry through it on every call.
+extern ScreenState screenState;
+inline ScreenState& Screen() {
+    return screenState;
+}
 
 // The window procedure of the hidden window.
 intptr_t HiddenWindowProc(platform::WindowHandle window, uint32_t message, uintptr_t wParam,

@@ -178,22 +178,11 @@ bool Meet(SolidMask* one, SolidMask* two, int32_t dx, int32_t dy) {
     return false;
 }
 
-}  // namespace
-
-int32_t CheckSpritePixelCollision(intptr_t sprite1, int32_t x1, int32_t y1, intptr_t sprite2,
-                                  int32_t x2, int32_t y2) {
-    ObjectTable* sprites = Screen().sprites;
-    auto* first = static_cast<SpriteRecord*>(FindObject(sprites, sprite1));
-    auto* second = static_cast<SpriteRecord*>(FindObject(sprites, sprite2));
-    if (!first || !second) return 0;
-
-    // In 64 bits, so that positions near the ends of the range do not wrap.
-    int64_t dx = int64_t{x2} - x1, dy = int64_t{y2} - y1;
-    if (dx >= first->width || dx + second->width <= 0 || dy + second->height <= 0 ||
-        dy >= first->height)
-        return 0;
-
-    // Both must be readable now, as a lock of each would find them.
+// What is left of a call once the rectangles are known to overlap: both
+// sprites must be readable now, as a lock of each would find them, and their
+// masks meet.
+__attribute__((noinline)) int32_t Collide(SpriteRecord* first, SpriteRecord* second, int64_t dx,
+                                          int64_t dy) {
     SolidMask* one = MaskOf(first);
     if (!one) return 0;
     SolidMask* two = second == first ? one : MaskOf(second);
@@ -202,4 +191,40 @@ int32_t CheckSpritePixelCollision(intptr_t sprite1, int32_t x1, int32_t y1, intp
     if (dx >= one->width || dx + two->width <= 0 || dy + two->height <= 0 || dy >= one->height)
         return 0;
     return Meet(one, two, static_cast<int32_t>(dx), static_cast<int32_t>(dy)) ? 1 : 0;
+}
+
+// The rectangles first, from the records alone: most pairs a game tests are
+// apart, and then nothing else is asked. In 64 bits, so that positions near
+// the ends of the range do not wrap.
+inline int32_t Check(SpriteRecord* first, SpriteRecord* second, int64_t dx, int64_t dy) {
+    if (!first || !second) return 0;
+    if (dx >= first->width || dx + second->width <= 0 || dy + second->height <= 0 ||
+        dy >= first->height)
+        return 0;
+    return Collide(first, second, dx, dy);
+}
+
+// A call naming an auto-numbered sprite, or made without a registry.
+__attribute__((noinline)) int32_t CheckFound(ObjectTable* sprites, intptr_t sprite1,
+                                             intptr_t sprite2, int64_t dx, int64_t dy) {
+    return Check(static_cast<SpriteRecord*>(FindObject(sprites, sprite1)),
+                 static_cast<SpriteRecord*>(FindObject(sprites, sprite2)), dx, dy);
+}
+
+inline SpriteRecord* LiveAt(ObjectTable* sprites, intptr_t index) {
+    unsigned char* record = RecordAtIndex(sprites, index);
+    return IsLiveRecord(record) ? reinterpret_cast<SpriteRecord*>(record) : nullptr;
+}
+
+}  // namespace
+
+int32_t CheckSpritePixelCollision(intptr_t sprite1, int32_t x1, int32_t y1, intptr_t sprite2,
+                                  int32_t x2, int32_t y2) {
+    ObjectTable* sprites = Screen().sprites;
+    int64_t dx = int64_t{x2} - x1, dy = int64_t{y2} - y1;
+    // Numbered sprites are found here without a call, so that a call the
+    // rectangles answer makes none.
+    if (!sprites || !IsObjectIndex(sprites, sprite1) || !IsObjectIndex(sprites, sprite2))
+        return CheckFound(sprites, sprite1, sprite2, dx, dy);
+    return Check(LiveAt(sprites, sprite1), LiveAt(sprites, sprite2), dx, dy);
 }
