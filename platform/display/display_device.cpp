@@ -246,6 +246,7 @@ void LoseAllSurfaces() {
     for (DisplayDevice* device : liveDevices)
         for (Surface* surface : device->surfaces)
             if (surface->kind != SurfaceKind::SystemMemory) surface->lost = true;
+    SurfaceStateChanged();
 }
 
 void ReleaseAllDisplayDevices() {

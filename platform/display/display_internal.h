@@ -140,7 +140,12 @@ void DestroySurface(Surface* surface);
 // that a cache keyed on (surface, version) never matches a later surface
 // made at the same address.
 extern uint32_t lastSurfaceVersion;
+// Whatever changes what ReadableVersion answers for a surface calls this.
+inline void SurfaceStateChanged() {
+    ++surfaceChangeCount;
+}
 inline uint32_t NextSurfaceVersion() {
+    SurfaceStateChanged();
     if (++lastSurfaceVersion == 0) ++lastSurfaceVersion;  // 0 never names a state
     return lastSurfaceVersion;
 }

@@ -45,6 +45,7 @@ bool IsLiveSurfaceLookedUp(const Surface* surface) {
 }
 
 uint32_t lastSurfaceVersion = 0;
+uint64_t surfaceChangeCount = 1;
 
 int32_t BytesPerPixel(const PixelFormat& format) {
     switch (format.bits) {
@@ -113,6 +114,7 @@ void DestroySurface(Surface* surface) {
     }
     liveSurfaces.erase(surface);
     ++liveEpoch;
+    SurfaceStateChanged();
     std::free(surface->pixels);
     delete surface;
 }
@@ -122,6 +124,7 @@ DisplayResult Lock(Surface* surface, LockedSurface* locked) {
     if (surface->lost) return DDERR_SURFACELOST;
     if (surface->locked || surface->context) return DDERR_SURFACEBUSY;
     surface->locked = true;
+    SurfaceStateChanged();
     *locked = LockedSurface{surface->pixels, surface->pitch, surface->width, surface->height,
                             surface->format};
     return DD_OK;
@@ -139,6 +142,7 @@ DisplayResult UnlockUnchanged(Surface* surface) {
     if (!IsLiveSurface(surface)) return DDERR_INVALIDPARAMS;
     if (!surface->locked) return DDERR_NOTLOCKED;
     surface->locked = false;
+    SurfaceStateChanged();
     return DD_OK;
 }
 

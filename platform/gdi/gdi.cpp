@@ -106,8 +106,10 @@ uint32_t PixelOf(const PixelFormat& format, ColourRef colour) {
 }
 
 void DropSurfaceContext(Surface* surface) {
-    if (surface->context) FreeContext(surface->context);
+    if (!surface->context) return;
+    FreeContext(surface->context);
     surface->context = nullptr;
+    SurfaceStateChanged();
 }
 
 // ---- Contexts ----
@@ -120,6 +122,7 @@ DisplayResult GetDC(Surface* surface, DeviceContext** context) {
     if (surface->locked || surface->context) return DDERR_SURFACEBUSY;
     surface->context = MakeContext(surface, 0);
     if (!surface->context) return DDERR_OUTOFMEMORY;
+    SurfaceStateChanged();
     *context = surface->context;
     return DD_OK;
 }

@@ -6,8 +6,10 @@
 // 64-column strips, made from its pixels the first time it is tested and made
 // again whenever its surface's version moves on (its pixels or colour key may
 // have changed). A call asks each surface one thing, the version it could be
-// read at now (0: it could not), and compares that with its mask's. The
-// overlap is then a shift and an AND per row and strip. A pixel is solid when
+// read at now (0: it could not), and compares that with its mask's; and not
+// even that while the display's count of surface changes has not moved since
+// the mask was last found to hold. The overlap is then a shift and an AND per
+// row and strip. A pixel is solid when
 // it differs from its sprite's colour key: on 32-bit surfaces the fourth byte
 // takes no part, 8 and 16-bit pixels are compared with the key's low byte or
 // word. A sprite that could not be locked now (held by a drawing, or lost)
@@ -15,7 +17,7 @@
 #include <algorithm>  // std::max, std::min
 #include <cstring>    // std::memcpy
 
-#include "platform/display/display.h"        // ReadableVersion, GetSurfaceState, Lock
+#include "platform/display/display.h"        // ReadableVersion, SurfaceChangeCount, Lock
 #include "platform/display/pixel.h"          // ReadPixel
 #include "platform/system/system.h"          // HeapAllocate, HeapFree
 #include "runtime/core/lifecycle.h"          // ProgramHeap
@@ -28,6 +30,7 @@
 // empty strip before the first and after the last, so that a strip of the
 // other sprite shifted against them never reads outside the block.
 struct SolidMask {
+    uint64_t checked;  // the surfaces' change count when it was last found to hold
     uint32_t version;  // the surface's version it was made from
     uint32_t bits;     // the surface's depth
     int32_t width;     // the sprite's, no more than its surface has
@@ -85,7 +88,7 @@ __attribute__((noinline)) SolidMask* MakeMask(SpriteRecord* sprite) {
     auto* mask = static_cast<SolidMask*>(platform::HeapAllocate(ProgramHeap, bytes));  // zeroed
     sprite->mask = mask;
     if (mask) {
-        *mask = SolidMask{state.version, state.bits, width, height, strips, 0};
+        *mask = SolidMask{0, state.version, state.bits, width, height, strips, 0};
         switch (state.bits) {
             case 8:
                 SetBits<1>(lock, state.colorKey, mask);
@@ -108,11 +111,21 @@ __attribute__((noinline)) SolidMask* MakeMask(SpriteRecord* sprite) {
 
 // The sprite's mask for its surface as it is now, or null when the surface
 // cannot be read now: the one it has unless the surface's version moved on.
-inline SolidMask* MaskOf(SpriteRecord* sprite) {
+__attribute__((noinline)) SolidMask* CheckMask(SpriteRecord* sprite) {
     uint32_t version = platform::ReadableVersion(sprite->surface);
     if (!version) return nullptr;
     SolidMask* mask = sprite->mask;
-    return mask && mask->version == version ? mask : MakeMask(sprite);
+    if (!mask || mask->version != version) mask = MakeMask(sprite);
+    // Taken after the making, whose lock moved the count on.
+    if (mask) mask->checked = platform::SurfaceChangeCount();
+    return mask;
+}
+
+// The same, without asking the surface while no surface changed since the
+// mask was last found to hold.
+inline SolidMask* MaskOf(SpriteRecord* sprite) {
+    SolidMask* mask = sprite->mask;
+    return mask && mask->checked == platform::SurfaceChangeCount() ? mask : CheckMask(sprite);
 }
 
 // Two rows of a strip, worked on together where the processor has vectors.
