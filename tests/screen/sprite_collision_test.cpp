@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "assets/embedded_assets.h"
+#include "platform/gdi/gdi.h"
 #include "platform/headless/headless.h"
 #include "runtime/drawing/drawing_output.h"
 #include "tests/screen/sprite_fixture.h"
@@ -177,6 +178,57 @@ TEST_F(CollisionTest, UnknownOrHeldSpritesNeverHit) {
     SetPixels(Sprite(1)->surface, std::vector<uint32_t>(16, 0xFFFFFF));
     SetPixels(Sprite(2)->surface, std::vector<uint32_t>(16, 0xFFFFFF));
     EXPECT_EQ(CheckSpritePixelCollision(1, 0, 0, 2, 1, 1), 1);
+}
+
+// Answers are kept from one call to the next while no surface changes: a hit
+// must end as soon as a surface is taken in any way, even with no other call
+// in between, and come back when it is given back unchanged.
+TEST_F(CollisionTest, ASurfaceTakenAfterAHitEndsIt) {
+    OpenFormat(7);
+    platform::LockedSurface locked{};
+    platform::DeviceContext* context = nullptr;
+    struct Case {
+        const char* name;
+        void (*take)(platform::Surface*, platform::LockedSurface*, platform::DeviceContext**);
+        void (*give)(platform::Surface*, platform::DeviceContext*);
+    };
+    const Case cases[] = {
+        {"locked",
+         [](platform::Surface* s, platform::LockedSurface* l, platform::DeviceContext**) {
+             ASSERT_EQ(platform::Lock(s, l), platform::DD_OK);
+         },
+         [](platform::Surface* s, platform::DeviceContext*) { platform::UnlockUnchanged(s); }},
+        {"device context",
+         [](platform::Surface* s, platform::LockedSurface*, platform::DeviceContext** c) {
+             ASSERT_EQ(platform::GetDC(s, c), platform::DD_OK);
+         },
+         [](platform::Surface* s, platform::DeviceContext* c) { platform::ReleaseDC(s, c); }},
+        {"lost",
+         [](platform::Surface*, platform::LockedSurface*, platform::DeviceContext**) {
+             headless::TakeSurfacesAway();
+         },
+         nullptr},
+        {"released",
+         [](platform::Surface* s, platform::LockedSurface*, platform::DeviceContext**) {
+             platform::ReleaseSurface(s);
+         },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(PaintedSprite(1, 4, 4, std::vector<uint32_t>(16, 0xFFFFFF)), nullptr);
+        ASSERT_NE(PaintedSprite(2, 4, 4, std::vector<uint32_t>(16, 0xFFFFFF)), nullptr);
+        // Twice: the first makes the masks, the second finds both holding.
+        EXPECT_EQ(CheckSpritePixelCollision(1, 0, 0, 2, 1, 1), 1);
+        EXPECT_EQ(CheckSpritePixelCollision(1, 0, 0, 2, 1, 1), 1);
+        c.take(Sprite(2)->surface, &locked, &context);
+        EXPECT_EQ(CheckSpritePixelCollision(1, 0, 0, 2, 1, 1), 0);
+        EXPECT_EQ(CheckSpritePixelCollision(2, 1, 1, 1, 0, 0), 0);
+        EXPECT_EQ(CheckSpritePixelCollision(2, 1, 1, 2, 1, 1), 0);
+        if (!c.give) continue;
+        c.give(Sprite(2)->surface, context);
+        EXPECT_EQ(CheckSpritePixelCollision(1, 0, 0, 2, 1, 1), 1);
+    }
 }
 
 }  // namespace
