@@ -123,7 +123,7 @@ __attribute__((noinline)) SolidMask* CheckMask(SpriteRecord* sprite) {
 
 // The same, without asking the surface while no surface changed since the
 // mask was last found to hold.
-inline SolidMask* MaskOf(SpriteRecord* sprite) {
+SolidMask* MaskOf(SpriteRecord* sprite) {
     SolidMask* mask = sprite->mask;
     return mask && mask->checked == platform::SurfaceChangeCount() ? mask : CheckMask(sprite);
 }
@@ -153,21 +153,15 @@ bool MeetNarrow(const uint64_t* a, const uint64_t* b, int32_t rows, uint32_t lef
 }
 
 // Whether the masks meet with the second sprite's top-left at (dx, dy) from
-// the first's; the rectangles are known to overlap. For each strip of the
-// first sprite that the overlap reaches, the second sprite's columns under it
-// come from two neighbouring strips of its own, the same two on every row.
-bool Meet(SolidMask* one, SolidMask* two, int32_t dx, int32_t dy) {
+// the first's, where one of them is wider than a strip; the rectangles are
+// known to overlap. For each strip of the first sprite that the overlap
+// reaches, the second sprite's columns under it come from two neighbouring
+// strips of its own, the same two on every row. 1 when they meet.
+__attribute__((noinline)) int32_t MeetWide(SolidMask* one, SolidMask* two, int32_t dx, int32_t dy) {
     int32_t top = std::max(0, dy), bottom = std::min(one->height, dy + two->height);
     int32_t left = std::max(0, dx), right = std::min(one->width, dx + two->width);
     const uint64_t* words1 = Words(one);
     const uint64_t* words2 = Words(two);
-    if (one->strips == 1 && two->strips == 1) {
-        // dx is more than -64 and less than 64: both are narrower than a strip.
-        const uint64_t* a = words1 + one->height + top;
-        const uint64_t* b = words2 + two->height + (top - dy);
-        return MeetNarrow(a, b, bottom - top, static_cast<uint32_t>(std::max(dx, 0)),
-                          static_cast<uint32_t>(std::max(-dx, 0)));
-    }
     for (int32_t strip = left / kStrip; strip <= (right - 1) / kStrip; ++strip) {
         // Column 0 of this strip is column `at` of the second sprite: more
         // than -64 and less than its width, so its strips from -1 on.
@@ -183,38 +177,58 @@ bool Meet(SolidMask* one, SolidMask* two, int32_t dx, int32_t dy) {
         for (; row + 2 <= rows; row += 2) {
             TwoRows both = LoadTwo(a + row) & ((LoadTwo(b + row) >> shift) |
                                                ((LoadTwo(c + row) << 1) << (63 - shift)));
-            if ((both[0] | both[1]) != 0) return true;
+            if ((both[0] | both[1]) != 0) return 1;
         }
         if (row < rows && (a[row] & ((b[row] >> shift) | ((c[row] << 1) << (63 - shift)))) != 0)
-            return true;
+            return 1;
     }
-    return false;
+    return 0;
 }
 
-// What is left of a call once the rectangles are known to overlap: both
-// sprites must be readable now, as a lock of each would find them, and their
-// masks meet.
-__attribute__((noinline)) int32_t Collide(SpriteRecord* first, SpriteRecord* second, int64_t dx,
-                                          int64_t dy) {
+// The masks' answer, the rectangles known to overlap.
+inline int32_t Answer(SolidMask* one, SolidMask* two, int64_t dx64, int64_t dy64) {
+    if (one->bits != two->bits) return 0;
+    // Again with the masks' sizes, which stay within the surfaces.
+    if (dx64 >= one->width || dx64 + two->width <= 0 || dy64 + two->height <= 0 ||
+        dy64 >= one->height)
+        return 0;
+    auto dx = static_cast<int32_t>(dx64), dy = static_cast<int32_t>(dy64);
+    if (one->strips != 1 || two->strips != 1) return MeetWide(one, two, dx, dy);
+    // Both narrower than a strip, so dx is more than -64 and less than 64.
+    int32_t top = std::max(0, dy), bottom = std::min(one->height, dy + two->height);
+    const uint64_t* a = Words(one) + one->height + top;
+    const uint64_t* b = Words(two) + two->height + (top - dy);
+    return MeetNarrow(a, b, bottom - top, static_cast<uint32_t>(std::max(dx, 0)),
+                      static_cast<uint32_t>(std::max(-dx, 0)))
+               ? 1
+               : 0;
+}
+
+// Both sprites must be readable now, as a lock of each would find them.
+__attribute__((noinline)) int32_t AnswerReadable(SpriteRecord* first, SpriteRecord* second,
+                                                 int64_t dx, int64_t dy) {
     SolidMask* one = MaskOf(first);
     if (!one) return 0;
     SolidMask* two = second == first ? one : MaskOf(second);
-    if (!two || one->bits != two->bits) return 0;
-    // Again with the masks' sizes, which stay within the surfaces.
-    if (dx >= one->width || dx + two->width <= 0 || dy + two->height <= 0 || dy >= one->height)
-        return 0;
-    return Meet(one, two, static_cast<int32_t>(dx), static_cast<int32_t>(dy)) ? 1 : 0;
+    if (!two) return 0;
+    return Answer(one, two, dx, dy);
 }
 
 // The rectangles first, from the records alone: most pairs a game tests are
-// apart, and then nothing else is asked. In 64 bits, so that positions near
-// the ends of the range do not wrap.
+// apart, and then nothing else is asked. Then the masks, asking nothing while
+// both were found to hold since the last change to any surface. In 64 bits,
+// so that positions near the ends of the range do not wrap.
 inline int32_t Check(SpriteRecord* first, SpriteRecord* second, int64_t dx, int64_t dy) {
     if (!first || !second) return 0;
     if (dx >= first->width || dx + second->width <= 0 || dy + second->height <= 0 ||
         dy >= first->height)
         return 0;
-    return Collide(first, second, dx, dy);
+    SolidMask* one = first->mask;
+    SolidMask* two = second->mask;
+    uint64_t now = platform::SurfaceChangeCount();
+    if (!one || !two || one->checked != now || two->checked != now)
+        return AnswerReadable(first, second, dx, dy);
+    return Answer(one, two, dx, dy);
 }
 
 // A call naming an auto-numbered sprite, or made without a registry.
