@@ -43,7 +43,8 @@ void* AllocateObject(ObjectTable* table, intptr_t number);
 /// Whether the number indexes the table's array (rather than naming an
 /// auto-numbered record).
 inline bool IsObjectIndex(const ObjectTable* table, intptr_t number) {
-    return number >= 0 && number < table->capacity;
+    // One compare: a negative number is far above any capacity as unsigned.
+    return static_cast<uintptr_t>(number) < static_cast<uintptr_t>(table->capacity);
 }
 
 /// The record at an index of the table (below its capacity), live or not.
