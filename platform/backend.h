@@ -6,6 +6,7 @@
 // nothing at all, for tests. Exactly one backend is linked into a program.
 #pragma once
 
+#include <cstddef>  // size_t
 #include <cstdint>
 
 #include "platform/display/display.h"  // PixelFormat
@@ -72,6 +73,24 @@ bool FullScreenPixelFormat(int32_t bits, PixelFormat* format);
 // `clientPosition`; they lie inside the client area (the common code cut
 // them). The rest of the client area keeps what it showed.
 void ShowInWindow(WindowHandle window, const PixelRegion& pixels, Point clientPosition);
+// Memory that a window can show without copying it first, where the backend
+// has such memory (an X server's shared memory); a surface whose pixels a
+// window shows every frame lives in it. `handle` is the backend's own.
+struct SharedPixels {
+    uint8_t* pixels;
+    uintptr_t handle;
+};
+// At least `bytes` bytes of such memory, zeroed, for pictures in `format`
+// whose rows are `pitch` bytes apart, to be shown in `window` (and windows
+// like it); false when the backend has none for them.
+bool AllocateSharedPixels(WindowHandle window, const PixelFormat& format, int32_t pitch,
+                          size_t bytes, SharedPixels* shared);
+void FreeSharedPixels(const SharedPixels& shared);
+// As ShowInWindow, for pixels that lie in `shared`: shown from where they
+// are. False when the window cannot show them that way now (it is scaled,
+// full screen, shown through a renderer, or gone); nothing was shown then.
+bool ShowSharedPixels(WindowHandle window, const SharedPixels& shared, const PixelRegion& pixels,
+                      Point clientPosition);
 // Makes the window the full screen: borderless, covering the desktop, showing
 // a width x height picture scaled up with its aspect kept (black bars), the
 // cursor hidden. The desktop's mode is never changed. Asked again for the

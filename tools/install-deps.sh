@@ -5,12 +5,12 @@
 # for the fuzz targets, docs Doxygen, web the browser build and its test)
 #
 # The program: the compiler and build tools, SDL2 (windows, events, sound;
-# its own dependencies bring the X11 and Wayland client libraries), libpng
-# and zlib; libdecor's cairo plugin draws a Wayland window's title bar and
+# its own dependencies bring the X11 and Wayland client libraries), Xlib and
+# its Xext extension (a window on X shows the screen from shared memory),
+# libpng and zlib; libdecor's cairo plugin draws a Wayland window's title bar and
 # close button (without it libdecor shows no decorations at all). The tests: GoogleTest and Google Benchmark; clang with its
 # sanitizer runtimes for the sanitizer pass; for the end-to-end checks a
-# virtual X server (xvfb), the X11 headers of the close helper (libx11-dev),
-# xwininfo and xdpyinfo (x11-utils), xdotool for keys and clicks, and
+# virtual X server (xvfb), xwininfo and xdpyinfo (x11-utils), xdotool for keys and clicks, and
 # ImageMagick's import, convert, identify and compare for the screenshots;
 # weston, the Wayland compositor that the Wayland check runs nested in the
 # virtual X server, and Mesa's EGL and software OpenGL (libegl1,
@@ -30,11 +30,11 @@ set -euo pipefail
 mode=${1:-run}
 
 # dpkg-dev's dpkg-shlibdeps finds the Debian package's dependencies.
-packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev dpkg-dev
-    libdecor-0-plugin-1-cairo)
+packages=(cmake g++ make pkg-config libsdl2-dev libx11-dev libxext-dev libpng-dev zlib1g-dev
+    dpkg-dev libdecor-0-plugin-1-cairo)
 if [ "$mode" = test ]; then
     packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev
-        xvfb libx11-dev x11-utils xdotool imagemagick weston libegl1 libgl1-mesa-dri)
+        xvfb x11-utils xdotool imagemagick weston libegl1 libgl1-mesa-dri)
     # The package's checks.
     packages+=(desktop-file-utils appstream lintian man-db)
     packages+=(doxygen)

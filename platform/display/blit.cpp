@@ -528,12 +528,11 @@ DisplayResult Blt(Surface* destination, const Rect* destinationRect, Surface* so
     bool sameSize = fromWidth == toWidth && fromHeight == toHeight;
     if (windowed && sameSize) {
         // A window shows the source's own rows: the copy into the window is
-        // the only one.
+        // the only one, or none where the window shows them where they are.
         SurfaceChanged(destination);
-        ShowWindowedRegion(
-            destination,
-            At(source, from.left + (cut.left - to.left), from.top + (cut.top - to.top)),
-            source->pitch, cut);
+        ShowSurfaceInWindow(
+            destination, source,
+            At(source, from.left + (cut.left - to.left), from.top + (cut.top - to.top)), cut);
         return DD_OK;
     }
     Target target{};

@@ -232,14 +232,44 @@ Rect WindowedClip(const Surface* surface) {
     return Rect{origin.x, origin.y, end(origin.x, client.right), end(origin.y, client.bottom)};
 }
 
+namespace {
+
+// Pixels that cover `region` (desktop coordinates) as the backend takes them,
+// and where in the window's client area they land.
+backend::PixelRegion InClientArea(const Surface* surface, const uint8_t* pixels, int32_t pitch,
+                                  const Rect& region, Point* clientPosition) {
+    Point origin{0, 0};
+    ClientToScreen(surface->clipper->window, &origin);
+    *clientPosition = Point{region.left - origin.x, region.top - origin.y};
+    return backend::PixelRegion{pixels, pitch, region.right - region.left,
+                                region.bottom - region.top, surface->format};
+}
+
+}  // namespace
+
 void ShowWindowedRegion(const Surface* surface, const uint8_t* pixels, int32_t pitch,
                         const Rect& region) {
+    Point at{0, 0};
+    backend::PixelRegion shown = InClientArea(surface, pixels, pitch, region, &at);
+    backend::ShowInWindow(surface->clipper->window, shown, at);
+}
+
+void ShowSurfaceInWindow(const Surface* surface, Surface* source, const uint8_t* first,
+                         const Rect& region) {
     WindowHandle window = surface->clipper->window;
-    Point origin{0, 0};
-    ClientToScreen(window, &origin);
-    backend::PixelRegion shown{pixels, pitch, region.right - region.left,
-                               region.bottom - region.top, surface->format};
-    backend::ShowInWindow(window, shown, Point{region.left - origin.x, region.top - origin.y});
+    // Only a surface shown whole is worth the window's memory: a screen's
+    // back buffer, not a sprite copied straight into the window.
+    if (first == source->pixels && region.right - region.left == source->width &&
+        region.bottom - region.top == source->height) {
+        ShareWithWindow(source, window);
+        first = source->pixels;
+    }
+    Point at{0, 0};
+    backend::PixelRegion shown = InClientArea(surface, first, source->pitch, region, &at);
+    if (source->sharedHandle != 0 &&
+        backend::ShowSharedPixels(window, {source->pixels, source->sharedHandle}, shown, at))
+        return;
+    backend::ShowInWindow(window, shown, at);
 }
 
 void LoseAllSurfaces() {

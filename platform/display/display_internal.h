@@ -59,7 +59,10 @@ struct Surface {
     int32_t pitch = 0;
     int32_t bytesPerPixel = 0;
     PixelFormat format{0, 0, 0, 0};
-    uint8_t* pixels = nullptr;  // pitch x height bytes; never moves while the surface lives
+    // pitch x height bytes. They move only while no lock or device context
+    // holds them: at a flip, and when a window first shows the surface whole
+    // (into memory it shows without a copy, `sharedHandle`).
+    uint8_t* pixels = nullptr;
     bool hasColorKey = false;
     uint32_t colorKey = 0;
     bool locked = false;
@@ -72,6 +75,10 @@ struct Surface {
     RunCache runs;
     // A windowed primary's last copy into its window, as handed to the backend.
     std::vector<uint8_t> shown;
+    // The backend's handle of the shared memory the pixels live in; 0: our
+    // own memory. The backend is asked for it once.
+    uintptr_t sharedHandle = 0;
+    bool sharingAsked = false;
 };
 
 struct Clipper {
@@ -163,6 +170,14 @@ uint32_t ColourBits(const PixelFormat& format);
 void FillBlock(uint8_t* first, int32_t pitch, int32_t bytesPerPixel, int32_t width, int32_t height,
                uint32_t value);
 
+// ---- Where a surface's pixels live (surface.cpp) ----
+
+// Moves a plain surface's pixels, once, into memory that `window` shows
+// without copying it, where the backend has such memory, and only while no
+// lock or device context holds them. A flipping pair's pixels trade places
+// at each flip and stay our own.
+void ShareWithWindow(Surface* surface, WindowHandle window);
+
 // ---- Showing (display_device.cpp) ----
 
 // A surface that stands for the desktop of a windowed screen and has a
@@ -176,6 +191,11 @@ Rect WindowedClip(const Surface* surface);
 // coordinates) to the backend to show in the clipper's window.
 void ShowWindowedRegion(const Surface* surface, const uint8_t* pixels, int32_t pitch,
                         const Rect& region);
+// The same for a copy of the source's own pixels, whose top-left corner is at
+// `first`: a source that a window shows whole moves, at its first such copy,
+// into memory that the window shows without copying it (ShareWithWindow).
+void ShowSurfaceInWindow(const Surface* surface, Surface* source, const uint8_t* first,
+                         const Rect& region);
 
 // ---- Device contexts (gdi.cpp) ----
 

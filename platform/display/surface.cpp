@@ -1,18 +1,22 @@
 // surface: surface records, locking, colour keys, loss and restore, versions;
 // common to every backend.
 //
-// A surface is one block of plain memory, pitch x height bytes, that stays at
-// its address for the surface's whole life: a flip swaps two surfaces' blocks,
-// and a lost surface keeps its block (only access is refused) and gets it back
-// zeroed when restored. Rows of surfaces in system memory are padded to 4
+// A surface is one block of plain memory, pitch x height bytes. It stays at
+// its address but for two moments, both while nothing holds it: a flip swaps
+// two surfaces' blocks, and a surface that a window shows whole moves, once,
+// into memory that the window shows without a copy (the backend's shared
+// memory, where it has any). A lost surface keeps its block (only access is
+// refused) and gets it back zeroed when restored. Rows of surfaces in system memory are padded to 4
 // bytes, the others to 16, as display memory tends to be; callers must go by
 // the pitch. A device context handed out counts as a lock. Depends on:
-// display_internal.h (the records, and gdi.cpp dropping a surface's context).
+// display_internal.h (the records, and gdi.cpp dropping a surface's context),
+// backend.h (shared memory).
 #include <cstdlib>  // std::aligned_alloc, std::free
-#include <cstring>  // std::memset
+#include <cstring>  // std::memcpy, std::memset
 #include <new>      // std::nothrow
 #include <unordered_set>
 
+#include "platform/backend.h"
 #include "platform/display/display.h"
 #include "platform/display/display_internal.h"
 
@@ -27,6 +31,14 @@ int32_t PitchFor(SurfaceKind kind, int32_t width, int32_t bytesPerPixel) {
     int32_t alignment = kind == SurfaceKind::SystemMemory ? 4 : 16;
     int32_t bytes = width * bytesPerPixel;
     return (bytes + alignment - 1) / alignment * alignment;
+}
+
+// The bytes a surface's pixels take: rows start on cache lines where the
+// pitch allows, so wide copies split no line they need not split, and the
+// block ends on one.
+size_t AllocatedBytes(int32_t pitch, int32_t height) {
+    size_t bytes = static_cast<size_t>(pitch) * static_cast<size_t>(height);
+    return (bytes + kAlignment - 1) / kAlignment * kAlignment;
 }
 
 }  // namespace
@@ -76,11 +88,8 @@ Surface* MakeSurface(DisplayDevice* device, SurfaceKind kind, int32_t width, int
         height > kMaxSurfaceSide)
         return nullptr;
     int32_t pitch = PitchFor(kind, width, bytesPerPixel);
-    size_t bytes = static_cast<size_t>(pitch) * static_cast<size_t>(height);
-    if (bytes > kMaxSurfaceBytes) return nullptr;
-    // Rows start on cache lines where the pitch allows: wide copies then
-    // split no line they need not split.
-    size_t allocated = (bytes + kAlignment - 1) / kAlignment * kAlignment;
+    if (static_cast<size_t>(pitch) * static_cast<size_t>(height) > kMaxSurfaceBytes) return nullptr;
+    size_t allocated = AllocatedBytes(pitch, height);
     auto* pixels = static_cast<uint8_t*>(std::aligned_alloc(kAlignment, allocated));
     if (!pixels) return nullptr;
     std::memset(pixels, 0, allocated);
@@ -115,8 +124,27 @@ void DestroySurface(Surface* surface) {
     liveSurfaces.erase(surface);
     ++liveEpoch;
     SurfaceStateChanged();
-    std::free(surface->pixels);
+    if (surface->sharedHandle != 0) {
+        backend::FreeSharedPixels(backend::SharedPixels{surface->pixels, surface->sharedHandle});
+    } else {
+        std::free(surface->pixels);
+    }
     delete surface;
+}
+
+void ShareWithWindow(Surface* surface, WindowHandle window) {
+    if (surface->sharingAsked || surface->locked || surface->context || surface->backBuffer ||
+        surface->owner || surface->kind == SurfaceKind::Primary)
+        return;
+    surface->sharingAsked = true;
+    size_t bytes = AllocatedBytes(surface->pitch, surface->height);
+    backend::SharedPixels shared{};
+    if (!backend::AllocateSharedPixels(window, surface->format, surface->pitch, bytes, &shared))
+        return;
+    std::memcpy(shared.pixels, surface->pixels, bytes);
+    std::free(surface->pixels);
+    surface->pixels = shared.pixels;
+    surface->sharedHandle = shared.handle;
 }
 
 DisplayResult Lock(Surface* surface, LockedSurface* locked) {

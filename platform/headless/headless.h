@@ -171,6 +171,12 @@ void SetDisplayRefresh(int32_t hertz, bool vsync);
 /// Without a display no display device can be made, and a device made before
 /// opens no screen: it has neither a full-screen mode nor desktop surfaces.
 void SetDisplayAvailable(bool available);
+/// Whether windows can show memory of the display's own without copying it
+/// first (as an X server's shared memory): a surface shown whole in a window
+/// then moves into it. Offered by default; refused, every showing is a copy.
+void SetSharedPixels(bool offered);
+/// Blocks of that memory handed out and not yet given back.
+int32_t LiveSharedBlocks();
 /// Takes the display away: every surface but the system-memory ones is lost
 /// until it is restored.
 void TakeSurfacesAway();

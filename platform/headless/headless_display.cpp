@@ -13,6 +13,7 @@
 // headless.h.
 #include <algorithm>  // std::max, std::min
 #include <bit>        // std::countr_zero
+#include <cstdlib>    // std::calloc, std::free
 #include <cstring>    // std::memcpy
 #include <map>
 
@@ -50,6 +51,8 @@ struct Display {
     int32_t refreshRate = 0;  // 0: flips take no time
     bool vsync = true;
     platform::RefreshClock refreshClock;
+    bool sharedOffered = true;
+    std::map<uintptr_t, size_t> sharedBlocks;  // handed out: address, bytes
 };
 
 Display display;
@@ -144,6 +147,37 @@ void ShowInWindow(WindowHandle window, const PixelRegion& pixels, Point clientPo
           clientPosition.y);
 }
 
+bool AllocateSharedPixels(WindowHandle, const PixelFormat&, int32_t, size_t bytes,
+                          SharedPixels* shared) {
+    if (!display.sharedOffered || bytes == 0) return false;
+    void* block = std::calloc(bytes, 1);
+    if (block == nullptr) return false;
+    auto address = reinterpret_cast<uintptr_t>(block);
+    display.sharedBlocks[address] = bytes;
+    *shared = SharedPixels{static_cast<uint8_t*>(block), address};
+    return true;
+}
+
+void FreeSharedPixels(const SharedPixels& shared) {
+    if (display.sharedBlocks.erase(shared.handle) == 1)
+        std::free(reinterpret_cast<void*>(shared.handle));
+}
+
+bool ShowSharedPixels(WindowHandle window, const SharedPixels& shared, const PixelRegion& pixels,
+                      Point clientPosition) {
+    // As a real display's shared memory: only from a block handed out, and
+    // only what lies inside it.
+    auto block = display.sharedBlocks.find(shared.handle);
+    if (!display.sharedOffered || block == display.sharedBlocks.end() || pixels.height <= 0 ||
+        pixels.pixels < shared.pixels ||
+        pixels.pixels + static_cast<size_t>(pixels.height - 1) * pixels.pitch +
+                static_cast<size_t>(pixels.width) * BytesOf(pixels.format) >
+            shared.pixels + block->second)
+        return false;
+    ShowInWindow(window, pixels, clientPosition);
+    return true;
+}
+
 bool EnterFullScreen(WindowHandle window, int32_t width, int32_t height) {
     if (display.fullScreen != window) display.fullPicture = headless::Picture{};
     display.fullScreen = window;
@@ -218,6 +252,14 @@ void SetDisplayRefresh(int32_t hertz, bool vsync) {
 
 void SetDisplayAvailable(bool available) {
     display.available = available;
+}
+
+void SetSharedPixels(bool offered) {
+    display.sharedOffered = offered;
+}
+
+int32_t LiveSharedBlocks() {
+    return static_cast<int32_t>(display.sharedBlocks.size());
 }
 
 void TakeSurfacesAway() {

@@ -70,5 +70,9 @@ void DetachPresenter(WindowHandle window);
 void Repaint(WindowHandle window);
 // From EnterFullScreen to LeaveFullScreen: the cursor stays hidden.
 bool FullScreenOpen();
+// Whether the window shows its client area one to one in its own memory (no
+// renderer, no scaling, not the full screen): shared pixels (sdl_xshm.cpp)
+// may then be shown in it.
+bool ShowsOneToOne(WindowHandle window);
 
 }  // namespace platform::sdl

@@ -463,6 +463,13 @@ bool FullScreenOpen() {
     return state.full.window != 0;
 }
 
+bool ShowsOneToOne(WindowHandle window) {
+    const Presenter* presenter = FindPresenter(window);
+    View view{};
+    return presenter != nullptr && presenter->renderer == nullptr && !presenter->fullScreen &&
+           !ScaledView(window, &view);
+}
+
 void Repaint(WindowHandle window) {
     Presenter* presenter = FindPresenter(window);
     if (presenter == nullptr || presenter->fullScreen) return;

@@ -78,7 +78,7 @@ echo "package: $(basename "$deb"), depends on $depends; lintian clean"
 # --- The development package ---------------------------------------------------
 dev=$(ls "$work"/package/librockhail-runtime-dev_*.deb)
 [ "$(dpkg-deb -f "$dev" Section)" = libdevel ] || e2e_fail "the development package is not in libdevel"
-[ "$(dpkg-deb -f "$dev" Depends)" = "libsdl2-dev, libpng-dev" ] ||
+[ "$(dpkg-deb -f "$dev" Depends)" = "libsdl2-dev, libpng-dev, libx11-dev, libxext-dev" ] ||
     e2e_fail "the development package depends on $(dpkg-deb -f "$dev" Depends)"
 dpkg-deb -c "$dev" | awk '$1 !~ /^d/ { sub(/^\./, "", $6); print $6 }' | sort >"$work/dev-files"
 arch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)

@@ -888,6 +888,80 @@ TEST_F(Windowed, TheWindowPictureFollowsTheClientSize) {
     EXPECT_EQ(shown.Pixel(3, 4), PixelAt(back, 3, 4));  // kept from before
 }
 
+// Whether the window shows the surface's pixels with its top-left corner at
+// client x, y.
+::testing::AssertionResult ShowsAt(WindowHandle window, Surface* surface, int32_t x, int32_t y) {
+    headless::Picture shown = headless::WindowPicture(window);
+    std::vector<uint32_t> pixels = Pixels(surface);
+    int32_t width = SurfaceWidth(surface);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        int32_t px = static_cast<int32_t>(i) % width, py = static_cast<int32_t>(i) / width;
+        if (shown.Pixel(x + px, y + py) != pixels[i])
+            return ::testing::AssertionFailure() << "differs at " << px << "," << py;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(Windowed, ASurfaceShownWholeMovesIntoSharedMemoryOnceWithItsPixels) {
+    Rect to = At(5, 7, 20, 10);
+    std::vector<uint32_t> before = Pixels(back);
+    ASSERT_EQ(Blt(primary, &to, back, nullptr), DD_OK);
+    EXPECT_EQ(headless::LiveSharedBlocks(), 1);
+    EXPECT_EQ(Pixels(back), before);
+    EXPECT_TRUE(ShowsAt(window, back, 5, 7));
+    // Drawn again, shown again: from the same block.
+    Paint(back, [](int32_t x, int32_t y) { return Pattern(y, x) | 2; });
+    ASSERT_EQ(Blt(primary, &to, back, nullptr), DD_OK);
+    EXPECT_TRUE(ShowsAt(window, back, 5, 7));
+    EXPECT_EQ(headless::LiveSharedBlocks(), 1);
+    // A window that cannot show it from there now gets a copy.
+    headless::SetSharedPixels(false);
+    Paint(back, [](int32_t x, int32_t y) { return Pattern(x, y) | 4; });
+    ASSERT_EQ(Blt(primary, &to, back, nullptr), DD_OK);
+    EXPECT_TRUE(ShowsAt(window, back, 5, 7));
+    EXPECT_EQ(headless::WindowPresents(), 3);
+    ReleaseSurface(back);
+    EXPECT_EQ(headless::LiveSharedBlocks(), 0);
+}
+
+TEST_F(Windowed, OnlyASurfaceShownWholeAndHeldByNothingMoves) {
+    Rect to = At(5, 7, 20, 10);
+    Rect half{0, 0, 10, 10};
+    Rect halfTo = At(5, 7, 10, 10);
+    // Part of it shown: it stays where it is.
+    ASSERT_EQ(Blt(primary, &halfTo, back, &half), DD_OK);
+    EXPECT_EQ(headless::LiveSharedBlocks(), 0);
+    // Locked: a lock's address keeps meaning the surface.
+    LockedSurface locked{};
+    ASSERT_EQ(Lock(back, &locked), DD_OK);
+    ASSERT_EQ(Blt(primary, &to, back, nullptr), DD_OK);
+    EXPECT_EQ(headless::LiveSharedBlocks(), 0);
+    Put(locked, 3, 2, 0x123456);
+    Unlock(back);
+    EXPECT_EQ(PixelAt(back, 3, 2), 0x123456u);
+    // Held by a device context: the same.
+    DeviceContext* context = nullptr;
+    ASSERT_EQ(GetDC(back, &context), DD_OK);
+    ASSERT_EQ(Blt(primary, &to, back, nullptr), DD_OK);
+    EXPECT_EQ(headless::LiveSharedBlocks(), 0);
+    ASSERT_EQ(ReleaseDC(back, context), DD_OK);
+    // Free again: it moves, with what was written through the lock.
+    ASSERT_EQ(Blt(primary, &to, back, nullptr), DD_OK);
+    EXPECT_EQ(headless::LiveSharedBlocks(), 1);
+    EXPECT_EQ(PixelAt(back, 3, 2), 0x123456u);
+    EXPECT_TRUE(ShowsAt(window, back, 5, 7));
+}
+
+TEST_F(Windowed, WithoutSharedMemoryEveryShowingIsACopy) {
+    headless::SetSharedPixels(false);
+    Rect to = At(5, 7, 20, 10);
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(Blt(primary, &to, back, nullptr), DD_OK);
+        EXPECT_TRUE(ShowsAt(window, back, 5, 7));
+    }
+    EXPECT_EQ(headless::LiveSharedBlocks(), 0);
+}
+
 // ---- Device contexts ----
 
 TEST_F(Display, BrushesFillInTheSurfacesFormat) {
