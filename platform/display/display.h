@@ -155,11 +155,12 @@ uint32_t SurfaceVersion(const Surface* surface);
 // not (gone, lost, locked or held by a device context). One compare with it
 // tells a caller whether its precomputed form still holds and may be used.
 uint32_t ReadableVersion(const Surface* surface);
-// Moves on whenever any surface's ReadableVersion may have changed: a version
-// moving on, a lock or device context handed out or given back, a surface
-// made, lost or gone. A caller that found its surfaces readable at one count
-// need not ask them again while the count stays. Read inline: sprite
-// collision tests look at it on every call.
+// Moves on whenever the ReadableVersion of a surface that was asked for it
+// (or for its state, GetSurfaceState) may have changed: its version moving
+// on, a lock or device context handed out or given back, the surface lost or
+// gone. A caller that found its surfaces readable at one count need not ask
+// them again while the count stays. Read inline: sprite collision tests look
+// at it on every call.
 extern uint64_t surfaceChangeCount;
 inline uint64_t SurfaceChangeCount() {
     return surfaceChangeCount;

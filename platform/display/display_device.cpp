@@ -275,8 +275,10 @@ void ShowSurfaceInWindow(const Surface* surface, Surface* source, const uint8_t*
 void LoseAllSurfaces() {
     for (DisplayDevice* device : liveDevices)
         for (Surface* surface : device->surfaces)
-            if (surface->kind != SurfaceKind::SystemMemory) surface->lost = true;
-    SurfaceStateChanged();
+            if (surface->kind != SurfaceKind::SystemMemory) {
+                surface->lost = true;
+                SurfaceStateChanged(surface);
+            }
 }
 
 void ReleaseAllDisplayDevices() {

@@ -69,6 +69,9 @@ struct Surface {
     DeviceContext* context = nullptr;  // the one device context handed out
     bool lost = false;
     uint32_t version = 0;
+    // Its readable version or state was asked for: some caller may keep a
+    // form of its pixels, so its changes move surfaceChangeCount on.
+    mutable bool watched = false;
     Surface* backBuffer = nullptr;  // of a flipping primary
     Surface* owner = nullptr;       // of a back buffer: its primary
     Clipper* clipper = nullptr;
@@ -148,16 +151,18 @@ void DestroySurface(Surface* surface);
 // made at the same address.
 extern uint32_t lastSurfaceVersion;
 // Whatever changes what ReadableVersion answers for a surface calls this.
-inline void SurfaceStateChanged() {
-    ++surfaceChangeCount;
+// Only surfaces that were asked about count: copies into a back buffer, the
+// most frequent change, leave the count alone.
+inline void SurfaceStateChanged(const Surface* surface) {
+    if (surface->watched) ++surfaceChangeCount;
 }
 inline uint32_t NextSurfaceVersion() {
-    SurfaceStateChanged();
     if (++lastSurfaceVersion == 0) ++lastSurfaceVersion;  // 0 never names a state
     return lastSurfaceVersion;
 }
 inline void SurfaceChanged(Surface* surface) {
     surface->version = NextSurfaceVersion();
+    SurfaceStateChanged(surface);
 }
 int32_t BytesPerPixel(const PixelFormat& format);
 // The bits of a pixel that hold colour: the channel masks, or every bit of

@@ -123,7 +123,7 @@ void DestroySurface(Surface* surface) {
     }
     liveSurfaces.erase(surface);
     ++liveEpoch;
-    SurfaceStateChanged();
+    SurfaceStateChanged(surface);
     if (surface->sharedHandle != 0) {
         backend::FreeSharedPixels(backend::SharedPixels{surface->pixels, surface->sharedHandle});
     } else {
@@ -152,7 +152,7 @@ DisplayResult Lock(Surface* surface, LockedSurface* locked) {
     if (surface->lost) return DDERR_SURFACELOST;
     if (surface->locked || surface->context) return DDERR_SURFACEBUSY;
     surface->locked = true;
-    SurfaceStateChanged();
+    SurfaceStateChanged(surface);
     *locked = LockedSurface{surface->pixels, surface->pitch, surface->width, surface->height,
                             surface->format};
     return DD_OK;
@@ -170,7 +170,7 @@ DisplayResult UnlockUnchanged(Surface* surface) {
     if (!IsLiveSurface(surface)) return DDERR_INVALIDPARAMS;
     if (!surface->locked) return DDERR_NOTLOCKED;
     surface->locked = false;
-    SurfaceStateChanged();
+    SurfaceStateChanged(surface);
     return DD_OK;
 }
 
@@ -239,12 +239,15 @@ uint32_t SurfaceVersion(const Surface* surface) {
 }
 
 uint32_t ReadableVersion(const Surface* surface) {
-    if (!IsLiveSurface(surface) || surface->lost || surface->locked || surface->context) return 0;
+    if (!IsLiveSurface(surface)) return 0;
+    surface->watched = true;
+    if (surface->lost || surface->locked || surface->context) return 0;
     return surface->version;
 }
 
 DisplayResult GetSurfaceState(const Surface* surface, SurfaceState* state) {
     if (!IsLiveSurface(surface) || !state) return DDERR_INVALIDPARAMS;
+    surface->watched = true;
     *state = SurfaceState{surface->width, surface->height, surface->format.bits, surface->version,
                           surface->hasColorKey ? surface->colorKey : 0};
     if (surface->lost) return DDERR_SURFACELOST;

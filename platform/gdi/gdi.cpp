@@ -109,7 +109,7 @@ void DropSurfaceContext(Surface* surface) {
     if (!surface->context) return;
     FreeContext(surface->context);
     surface->context = nullptr;
-    SurfaceStateChanged();
+    SurfaceStateChanged(surface);
 }
 
 // ---- Contexts ----
@@ -122,7 +122,7 @@ DisplayResult GetDC(Surface* surface, DeviceContext** context) {
     if (surface->locked || surface->context) return DDERR_SURFACEBUSY;
     surface->context = MakeContext(surface, 0);
     if (!surface->context) return DDERR_OUTOFMEMORY;
-    SurfaceStateChanged();
+    SurfaceStateChanged(surface);
     *context = surface->context;
     return DD_OK;
 }
