@@ -12,7 +12,10 @@
 // Without a GPU, or when the renderer offered is a software one, the window's
 // own surface (shared memory with the X server) shows the pictures: a copy
 // lands there in the window's format, a plain row copy when the formats
-// agree, and only the rectangle copied is sent. A scaled window keeps its
+// agree, and only the rectangle copied is sent; a picture whose pixels live
+// in shared pixels (a windowed screen's back buffer on X11, sdl_xshm.cpp) is
+// put from there instead while the window shows it one to one (ShowsOneToOne),
+// with no copy at all. A scaled window keeps its
 // client area's picture in a surface of its own (the staging surface), where
 // the copies land; the whole of it is then scaled into the window surface
 // with SDL's nearest-pixel stretch and sent. No OpenGL is loaded, which

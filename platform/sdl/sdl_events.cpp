@@ -14,7 +14,7 @@
 #include "platform/input/input_system.h"  // ExclusiveMouseWindow
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_keys.h"
-#include "platform/system/system.h"          // Sleep, for a wait with no display
+#include "platform/system/system.h"          // Sleep (no display), PerformanceCounter
 #include "platform/windows/window_system.h"  // DesktopCursorMoved
 #include "platform/windows/windows.h"
 
@@ -240,6 +240,23 @@ namespace platform::backend {
 namespace {
 // How long an unlimited wait that failed sleeps before it returns.
 constexpr uint32_t kWaitErrorBackOffMilliseconds = 10;
+// A look that does not wait asks SDL to fetch from the outside only when the
+// last fetch is this old: a game looks twice in a row at each frame's turn
+// (after its drawing, then before its present), and every fetch costs system
+// calls (the display's connection, the pads' hot-plug monitor) that the
+// second look, a few microseconds later, would spend for nothing.
+constexpr uint64_t kFetchIntervalNanoseconds = 1000000;
+uint64_t lastFetch = 0;
+bool fetched = false;
+
+// SDL_PumpEvents, unless a look without a wait comes right after the last.
+void Fetch(bool waits) {
+    uint64_t now = PerformanceCounter();
+    if (!waits && fetched && now - lastFetch < kFetchIntervalNanoseconds) return;
+    SDL_PumpEvents();
+    lastFetch = now;
+    fetched = true;
+}
 }  // namespace
 
 void PumpEvents(int32_t waitMilliseconds) {
@@ -256,7 +273,7 @@ void PumpEvents(int32_t waitMilliseconds) {
         // One pump, then only what had arrived: a flood of motion cannot keep
         // the caller here.
         bool delivered = false;
-        SDL_PumpEvents();
+        Fetch(waitMilliseconds != 0);
         SDL_Event event;
         while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
             delivered |= sdl::TranslateEvent(event);

@@ -1,6 +1,8 @@
 // present_clock: a library preloaded into a program under measurement that
 // notes the time of every picture the program hands to SDL (a renderer's
-// present, a window surface's update, an OpenGL swap, SDL's own message box):
+// present, a window surface's update, an OpenGL swap, SDL's own message box)
+// or puts itself from shared memory into an X window (XShmPutImage; SDL's
+// own calls of it go through its own look-up and are not counted twice):
 // one line each, in nanoseconds of the monotonic clock, appended at once to
 // the file named by RH_PRESENT_LOG, so that a script can count the lines
 // before and after a stretch, or take the first as the first picture. The
@@ -10,6 +12,8 @@
 // own box (no X core fonts) while the measured program still asks.
 // Usage: LD_PRELOAD=.../libe2e_present_clock.so RH_PRESENT_LOG=FILE PROGRAM
 #include <SDL.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XShm.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <time.h>
@@ -73,6 +77,16 @@ void SDL_GL_SwapWindow(SDL_Window* window) {
     static auto real = Real<void (*)(SDL_Window*)>("SDL_GL_SwapWindow");
     real(window);
     Note();
+}
+
+Bool XShmPutImage(Display* display, Drawable drawable, GC gc, XImage* image, int fromX, int fromY,
+                  int toX, int toY, unsigned int width, unsigned int height, Bool sendEvent) {
+    static auto real = Real<Bool (*)(Display*, Drawable, GC, XImage*, int, int, int, int,
+                                     unsigned int, unsigned int, Bool)>("XShmPutImage");
+    Bool result =
+        real(display, drawable, gc, image, fromX, fromY, toX, toY, width, height, sendEvent);
+    Note();
+    return result;
 }
 
 int SDL_ShowMessageBox(const SDL_MessageBoxData* data, int* button) {
