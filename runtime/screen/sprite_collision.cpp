@@ -9,11 +9,10 @@
 // read at now (0: it could not), and compares that with its mask's; and not
 // even that while the display's count of surface changes has not moved since
 // the mask was last found to hold. The overlap is then a shift and an AND per
-// row and strip. A pixel is solid when
-// it differs from its sprite's colour key: on 32-bit surfaces the fourth byte
-// takes no part, 8 and 16-bit pixels are compared with the key's low byte or
-// word. A sprite that could not be locked now (held by a drawing, or lost)
-// answers 0, as does an unknown number.
+// row and strip. A pixel is solid when it differs from its sprite's colour
+// key: on 32-bit surfaces the fourth byte takes no part, 8 and 16-bit pixels
+// are compared with the key's low byte or word. A sprite that could not be locked now (held by a
+// drawing, or lost) answers 0, as does an unknown number.
 #include <algorithm>  // std::max, std::min
 #include <cstring>    // std::memcpy
 
@@ -215,9 +214,10 @@ __attribute__((noinline)) int32_t AnswerReadable(SpriteRecord* first, SpriteReco
 }
 
 // The rectangles first, from the records alone: most pairs a game tests are
-// apart, and then nothing else is asked. Then the masks, asking nothing while
-// both were found to hold since the last change to any surface. In 64 bits,
-// so that positions near the ends of the range do not wrap.
+// apart, and then nothing else is asked. Then the masks, asking the surfaces
+// nothing while both masks were found to hold at the display's present count
+// of surface changes. In 64 bits, so that positions near the ends of the
+// range do not wrap.
 inline int32_t Check(SpriteRecord* first, SpriteRecord* second, int64_t dx, int64_t dy) {
     if (!first || !second) return 0;
     if (dx >= first->width || dx + second->width <= 0 || dy + second->height <= 0 ||
