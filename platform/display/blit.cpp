@@ -340,15 +340,20 @@ void CopyWholeNarrow(uint8_t* to, const Surface* source) {
 }
 
 // Runs of more than 32 bytes are bound by their moves: where the processor
-// has 32-byte vectors (asked once), they take half as many.
+// has 32-byte vectors, they take half as many.
 #if defined(__x86_64__) && !defined(__EMSCRIPTEN__)
+// Whether the processor has 32-byte vectors: asked once.
+bool HasWideVectors() {
+    static const bool wide = __builtin_cpu_supports("avx2");
+    return wide;
+}
+
 __attribute__((target("avx2"))) void CopyWholeWide(uint8_t* to, const Surface* source) {
     CopyWholeOf<true>(to, source);
 }
 
 void CopyWhole(uint8_t* to, const Surface* source) {
-    static const bool wide = __builtin_cpu_supports("avx2");
-    if (wide)
+    if (HasWideVectors())
         CopyWholeWide(to, source);
     else
         CopyWholeNarrow(to, source);
@@ -438,12 +443,15 @@ void KeyedCopy(Surface* destination, int32_t x, int32_t y, Surface* source, cons
 }
 
 // Rows of `width` pixels of N bytes. Narrow ones (the spans of text, the
-// sides of boxes) a pixel at a time; wider ones from a pattern of 48 bytes (a
-// whole number of pixels of any size): fixed-size stores of it, the last one
+// sides of boxes) a pixel at a time; wider ones from a pattern that is a
+// whole number of pixels of any size and of moves (48 bytes, or 96 in code
+// built for 32-byte vectors, `Wide`): fixed-size moves of it, the last one
 // overlapping the one before where the row is not a multiple of it.
-template <int N>
-void FillRows(uint8_t* first, int32_t pitch, int32_t width, int32_t height, uint32_t value) {
-    constexpr size_t kPattern = 48;
+template <int N, bool Wide>
+inline __attribute__((always_inline)) void FillRowsOf(uint8_t* first, int32_t pitch, int32_t width,
+                                                      int32_t height, uint32_t value) {
+    constexpr size_t kMove = Wide ? 32 : 16;
+    constexpr size_t kPattern = 3 * kMove;
     const size_t bytes = static_cast<size_t>(width) * N;
     uint8_t pattern[kPattern];
     for (size_t i = 0; i < N; ++i) pattern[i] = static_cast<uint8_t>(value >> (8 * i));
@@ -457,12 +465,38 @@ void FillRows(uint8_t* first, int32_t pitch, int32_t width, int32_t height, uint
     for (size_t n = N; n < kPattern; n *= 2)
         std::memcpy(pattern + n, pattern, std::min(n, kPattern - n));
     const size_t last = bytes - kPattern;  // a whole number of pixels
+    auto put = [&pattern](uint8_t* at) {
+        for (size_t i = 0; i < kPattern; i += kMove) Move<kMove, Wide>(at + i, pattern + i);
+    };
     for (int32_t y = 0; y < height; ++y) {
         uint8_t* row = first + static_cast<size_t>(y) * pitch;
-        for (size_t at = 0; at < last; at += kPattern) std::memcpy(row + at, pattern, kPattern);
-        std::memcpy(row + last, pattern, kPattern);
+        for (size_t at = 0; at < last; at += kPattern) put(row + at);
+        put(row + last);
     }
 }
+
+template <int N>
+void FillRows(uint8_t* first, int32_t pitch, int32_t width, int32_t height, uint32_t value) {
+    FillRowsOf<N, false>(first, pitch, width, height, value);
+}
+
+// A screen's clear is the widest fill of all, and bound by its stores: where
+// the processor has 32-byte vectors, they take half as many.
+#if defined(__x86_64__) && !defined(__EMSCRIPTEN__)
+__attribute__((target("avx2"))) void FillRowsWide(uint8_t* first, int32_t pitch, int32_t width,
+                                                  int32_t height, uint32_t value) {
+    FillRowsOf<4, true>(first, pitch, width, height, value);
+}
+
+// Rows too short for the wide pattern keep the narrow one's.
+template <>
+void FillRows<4>(uint8_t* first, int32_t pitch, int32_t width, int32_t height, uint32_t value) {
+    if (width >= 24 && HasWideVectors())
+        FillRowsWide(first, pitch, width, height, value);
+    else
+        FillRowsOf<4, false>(first, pitch, width, height, value);
+}
+#endif
 
 }  // namespace
 

@@ -298,7 +298,7 @@ TEST_F(Display, FillSetsEveryPixelOfTheRectangleInEveryFormat) {
         Surface* surface = Make(80, 5);
         // Cut on the left and at the bottom; rows from one pixel to most of
         // the surface, wider and narrower than what a fill stores at once.
-        for (int32_t right : {-2, 4, 8, 9, 10, 13, 14, 15, 16, 17, 29, 77}) {
+        for (int32_t right : {-2, 4, 8, 9, 10, 13, 14, 15, 16, 17, 23, 24, 25, 29, 48, 77}) {
             SCOPED_TRACE(right);
             Paint(surface, [](int32_t, int32_t) { return 0x5A5A5A5Au; });
             Rect rect{-3, 1, right, 9};
