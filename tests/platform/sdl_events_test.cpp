@@ -82,6 +82,25 @@ class SdlBackend : public ::testing::Test {
         event.window.data2 = data2;
         SDL_PushEvent(&event);
     }
+    static void PushMotion(WindowHandle window, int x, int y, int dx = 0, int dy = 0) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.windowID = IdOf(window);
+        event.motion.x = x;
+        event.motion.y = y;
+        event.motion.xrel = dx;
+        event.motion.yrel = dy;
+        SDL_PushEvent(&event);
+    }
+    static void PushButton(WindowHandle window, bool down, uint8_t button, int x = 0, int y = 0) {
+        SDL_Event event{};
+        event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        event.button.windowID = IdOf(window);
+        event.button.button = button;
+        event.button.x = x;
+        event.button.y = y;
+        SDL_PushEvent(&event);
+    }
     static void PushKey(WindowHandle window, bool down, SDL_Scancode key, uint16_t mod = 0,
                         bool repeat = false) {
         SDL_Event event{};
@@ -247,22 +266,10 @@ TEST_F(SdlBackend, KeysBecomeKeyMessages) {
 
 TEST_F(SdlBackend, MouseBecomesMouseMessages) {
     WindowHandle window = Open();
+    PushMotion(window, 10, 20);
+    PushButton(window, true, SDL_BUTTON_LEFT, 11, 21);
+    PushButton(window, false, SDL_BUTTON_LEFT, 11, 21);
     SDL_Event event{};
-    event.type = SDL_MOUSEMOTION;
-    event.motion.windowID = IdOf(window);
-    event.motion.x = 10;
-    event.motion.y = 20;
-    SDL_PushEvent(&event);
-    event = SDL_Event{};
-    event.type = SDL_MOUSEBUTTONDOWN;
-    event.button.windowID = IdOf(window);
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.x = 11;
-    event.button.y = 21;
-    SDL_PushEvent(&event);
-    event.type = SDL_MOUSEBUTTONUP;
-    SDL_PushEvent(&event);
-    event = SDL_Event{};
     event.type = SDL_MOUSEWHEEL;
     event.wheel.windowID = IdOf(window);
     event.wheel.y = -1;  // towards the user
@@ -290,15 +297,9 @@ TEST_F(SdlBackend, MouseBecomesMouseMessages) {
 
 TEST_F(SdlBackend, TheCursorsOwnMoveIsNotReported) {
     WindowHandle window = Open();
-    SetCursorPos(150, 130);  // client 50, 50
-    SDL_Event event{};
-    event.type = SDL_MOUSEMOTION;
-    event.motion.windowID = IdOf(window);
-    event.motion.x = 50;
-    event.motion.y = 50;
-    SDL_PushEvent(&event);  // the warp coming back
-    event.motion.x = 51;
-    SDL_PushEvent(&event);  // the user
+    SetCursorPos(150, 130);      // client 50, 50
+    PushMotion(window, 50, 50);  // the warp coming back
+    PushMotion(window, 51, 50);  // the user
     std::vector<Message> posted = Drain();
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_EQ(posted[0].lParam, MakeLong(51, 50));
@@ -312,19 +313,8 @@ TEST_F(SdlBackend, AScaledWindowTakesTheMouseBackIntoItsClientArea) {
                                        300, 250, 320, 200, 0);
     Drain();
     sent.clear();
-    SDL_Event event{};
-    event.type = SDL_MOUSEMOTION;
-    event.motion.windowID = IdOf(window);
-    event.motion.x = 101;
-    event.motion.y = 51;
-    SDL_PushEvent(&event);
-    event = SDL_Event{};
-    event.type = SDL_MOUSEBUTTONDOWN;
-    event.button.windowID = IdOf(window);
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.x = 639;
-    event.button.y = 399;
-    SDL_PushEvent(&event);
+    PushMotion(window, 101, 51);
+    PushButton(window, true, SDL_BUTTON_LEFT, 639, 399);
     std::vector<Message> posted = Drain();
     ASSERT_EQ(posted.size(), 2u);
     EXPECT_EQ(posted[0].lParam, MakeLong(50, 25));
@@ -336,12 +326,7 @@ TEST_F(SdlBackend, AScaledWindowTakesTheMouseBackIntoItsClientArea) {
     // The program's cursor move lands in the middle of the pixel as shown,
     // and its echo is not reported.
     SetCursorPos(150, 170);  // client 10, 20: shown at 20..21, 40..41
-    event = SDL_Event{};
-    event.type = SDL_MOUSEMOTION;
-    event.motion.windowID = IdOf(window);
-    event.motion.x = 21;
-    event.motion.y = 41;
-    SDL_PushEvent(&event);
+    PushMotion(window, 21, 41);
     EXPECT_TRUE(Drain().empty());
 
     // Confined to the client area: to all of the SDL window.
@@ -428,23 +413,8 @@ class SdlInput : public SdlBackend {
         EXPECT_EQ(GetMouseData(mouse, events, &count), DI_OK);
         return std::vector<MouseEvent>(events, events + count);
     }
-    void PushMotion(int x, int y, int dx, int dy) {
-        SDL_Event event{};
-        event.type = SDL_MOUSEMOTION;
-        event.motion.windowID = IdOf(window);
-        event.motion.x = x;
-        event.motion.y = y;
-        event.motion.xrel = dx;
-        event.motion.yrel = dy;
-        SDL_PushEvent(&event);
-    }
-    void PushButton(bool down, uint8_t button) {
-        SDL_Event event{};
-        event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        event.button.windowID = IdOf(window);
-        event.button.button = button;
-        SDL_PushEvent(&event);
-    }
+    void PushMotion(int x, int y, int dx, int dy) { SdlBackend::PushMotion(window, x, y, dx, dy); }
+    void PushButton(bool down, uint8_t button) { SdlBackend::PushButton(window, down, button); }
     void PushWheel(int y, bool flipped) {
         SDL_Event event{};
         event.type = SDL_MOUSEWHEEL;
