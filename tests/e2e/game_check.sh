@@ -83,19 +83,27 @@ close_run() {
     echo "closed: started with --windowed without the question, a quick click started the round, the close request in play ended it with 0"
 }
 
-# The bars black, the picture scaled with whole pixels (each 2x2 block one
-# colour).
-is_letterboxed() {
-    local desktop="$work/$1-desktop.png" bar
-    for bar in "1280x$full_top+0+0" "1280x$full_top+0+$((full_top + 800))"; do
-        [ "$(convert "$desktop" -crop "$bar" +repage -format %c histogram:info:- | grep -o '#[0-9A-F]\{6\}')" = "#000000" ] ||
+# In IMAGE, the 1280x800 picture at GEOMETRY scaled with whole pixels (each
+# 2x2 block one colour), and each BAR (a geometry; none when 0 wide) black.
+scaled_with_bars() {
+    local image=$1 geometry=$2 bar
+    shift 2
+    for bar in "$@"; do
+        [ "${bar%%x*}" -gt 0 ] || continue
+        [ "$(convert "$image" -crop "$bar" +repage -format %c histogram:info:- | grep -o '#[0-9A-F]\{6\}')" = "#000000" ] ||
             { echo "the bar $bar is not all black"; return 1; }
     done
-    convert "$desktop" -crop "1280x800+0+$full_top" +repage "$work/picture.png"
+    convert "$image" -crop "$geometry" +repage "$work/picture.png"
     convert "$work/picture.png" -sample 640x400 -sample 1280x800 "$work/blocks.png"
     local differ
     differ=$(compare -metric AE "$work/picture.png" "$work/blocks.png" null: 2>&1 || true)
     [ "$differ" = 0 ] || { echo "$differ pixels differ from their 2x2 block"; return 1; }
+}
+
+# The bars above and below black, the picture scaled with whole pixels.
+is_letterboxed() {
+    scaled_with_bars "$work/$1-desktop.png" "1280x800+0+$full_top" \
+        "1280x$full_top+0+0" "1280x$full_top+0+$((full_top + 800))"
 }
 
 # The window's picture 1280x800 at x `scaled_left`, in whole 2x2 pixels,
@@ -104,18 +112,10 @@ scaled_left=0
 scaled_title() {
     is_title "$1" || return 1
     cmp -s "$work/$1.rgb" "$work/title.rgb" || { echo "not the title seen in the window"; return 1; }
-    local window="$work/$1-window.png" width bar
+    local window="$work/$1-window.png" width
     width=$(identify -format %w "$window")
-    for bar in "${scaled_left}x800+0+0" "$((width - scaled_left - 1280))x800+$((scaled_left + 1280))+0"; do
-        [ "${bar%%x*}" -gt 0 ] || continue
-        [ "$(convert "$window" -crop "$bar" +repage -format %c histogram:info:- | grep -o '#[0-9A-F]\{6\}')" = "#000000" ] ||
-            { echo "the bar $bar is not all black"; return 1; }
-    done
-    convert "$window" -crop "1280x800+$scaled_left+0" +repage "$work/picture.png"
-    convert "$work/picture.png" -sample 640x400 -sample 1280x800 "$work/blocks.png"
-    local differ
-    differ=$(compare -metric AE "$work/picture.png" "$work/blocks.png" null: 2>&1 || true)
-    [ "$differ" = 0 ] || { echo "$differ pixels differ from their 2x2 block"; return 1; }
+    scaled_with_bars "$window" "1280x800+$scaled_left+0" "${scaled_left}x800+0+0" \
+        "$((width - scaled_left - 1280))x800+$((scaled_left + 1280))+0"
 }
 
 width_is() {
