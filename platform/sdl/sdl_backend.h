@@ -30,6 +30,12 @@ bool HasDeviceNode(const char* directory, const char* prefix);
 
 // The SDL window of a shown runtime window, null when it has none.
 SDL_Window* SdlWindowOf(WindowHandle window);
+// Any SDL window of ours, null when none is shown.
+SDL_Window* AnySdlWindow();
+// Whether the display's connection is known to hold no input: on X11,
+// nothing queued and nothing to read once what we sent is flushed (sdl_x11.cpp).
+// False where that cannot be told: SDL must then fetch.
+bool DisplayQuiet();
 // The runtime window behind an SDL window id, 0 when it is none of ours.
 WindowHandle WindowOfSdlId(uint32_t windowId);
 // The desktop position of a runtime window's client area as SDL last
@@ -54,6 +60,8 @@ bool TranslateEvent(const SDL_Event& event);
 // events feed the common pad code and deliver no message.
 void StartPads();
 bool TranslatePadEvent(const SDL_Event& event);
+// Reads the open pads' buttons and sticks without the rest of SDL's fetch.
+void UpdateOpenPads();
 
 // Shows or hides SDL's cursor as the common code and the full screen want it.
 void ApplyCursorVisibility();

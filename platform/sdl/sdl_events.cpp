@@ -243,18 +243,33 @@ constexpr uint32_t kWaitErrorBackOffMilliseconds = 10;
 // A look that does not wait asks SDL to fetch from the outside only when the
 // last fetch is this old: a game looks twice in a row at each frame's turn
 // (after its drawing, then before its present), and every fetch costs system
-// calls (the display's connection, the pads' hot-plug monitor) that the
+// calls (the display's connection, the pads' hot-plug monitors) that the
 // second look, a few microseconds later, would spend for nothing.
 constexpr uint64_t kFetchIntervalNanoseconds = 1000000;
+// Between looks, mostly nothing has come. Where the display's connection can
+// be asked (X11), a look that finds it quiet reads only the open pads, and
+// SDL's whole fetch runs when input has come or when the last one is this old:
+// for what SDL does on its own clock (pads plugged in, a deferred change of
+// focus, the screen saver's nudge, a signal to quit).
+constexpr uint64_t kQuietIntervalNanoseconds = 100000000;
 uint64_t lastFetch = 0;
+uint64_t lastWholeFetch = 0;
 bool fetched = false;
 
-// SDL_PumpEvents, unless a look without a wait comes right after the last.
+// SDL_PumpEvents, unless a look without a wait comes right after the last or
+// finds nothing come.
 void Fetch(bool waits) {
     uint64_t now = PerformanceCounter();
-    if (!waits && fetched && now - lastFetch < kFetchIntervalNanoseconds) return;
+    if (!waits && fetched) {
+        if (now - lastFetch < kFetchIntervalNanoseconds) return;
+        if (now - lastWholeFetch < kQuietIntervalNanoseconds && sdl::DisplayQuiet()) {
+            sdl::UpdateOpenPads();
+            lastFetch = now;
+            return;
+        }
+    }
     SDL_PumpEvents();
-    lastFetch = now;
+    lastFetch = lastWholeFetch = now;
     fetched = true;
 }
 }  // namespace

@@ -73,6 +73,10 @@ void StartPads() {
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
+void UpdateOpenPads() {
+    if (!controllers.empty()) SDL_GameControllerUpdate();
+}
+
 bool TranslatePadEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_CONTROLLERDEVICEADDED:

@@ -355,6 +355,10 @@ SDL_Window* SdlWindowOf(WindowHandle window) {
     return mirror != nullptr ? mirror->sdl : nullptr;
 }
 
+SDL_Window* AnySdlWindow() {
+    return state.mirrors.empty() ? nullptr : state.mirrors.front().sdl;
+}
+
 WindowHandle WindowOfSdlId(uint32_t windowId) {
     for (const Mirror& mirror : state.mirrors) {
         if (mirror.id == windowId) return mirror.window;

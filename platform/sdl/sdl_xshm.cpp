@@ -9,10 +9,8 @@
 // (sdl_display.cpp). A block is an XImage over a System V shared-memory
 // segment that the server has attached; the segment is marked for removal as
 // soon as both sides have it, so that it goes with the process however that
-// ends. Depends on: SDL2 (the X11 display and window of an SDL window), Xlib,
-// the shared-memory extension (Xext), System V shared memory, backend.h,
-// sdl_backend.h.
-#include <SDL_syswm.h>
+// ends. Depends on: SDL2, Xlib, the shared-memory extension (Xext), System V
+// shared memory, backend.h, sdl_backend.h, sdl_x11.h.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -24,6 +22,7 @@
 
 #include "platform/backend.h"
 #include "platform/sdl/sdl_backend.h"  // SdlWindowOf, ShowsOneToOne
+#include "platform/sdl/sdl_x11.h"      // X11WindowOf
 
 namespace platform::sdl {
 
@@ -35,16 +34,6 @@ struct XShmBlock {
     XImage* image;
     GC gc;
 };
-
-// The X display and window of an SDL window; false when it is not on X11.
-bool X11WindowOf(SDL_Window* window, Display** display, Window* xWindow) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-    *display = info.info.x11.display;
-    *xWindow = info.info.x11.window;
-    return *display != nullptr && *xWindow != 0;
-}
 
 // Shared memory reaches only a server on this machine.
 bool IsLocal(Display* display) {
