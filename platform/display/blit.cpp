@@ -14,6 +14,10 @@
 #include <cstring>    // std::memcpy, std::memset
 #include <vector>
 
+#if defined(__x86_64__) && !defined(__EMSCRIPTEN__)
+#include <immintrin.h>  // the masked moves
+#endif
+
 #include "platform/display/display.h"
 #include "platform/display/display_internal.h"
 #include "platform/display/pixel.h"  // ReadPixel
@@ -340,7 +344,10 @@ void CopyWholeNarrow(uint8_t* to, const Surface* source) {
 }
 
 // Runs of more than 32 bytes are bound by their moves: where the processor
-// has 32-byte vectors, they take half as many.
+// has 32-byte vectors, they take half as many. Where it also has a mask of
+// bytes for them, every run of up to 32 bytes is one masked move (the bytes
+// past its end neither read nor written), whatever its length: the short
+// classes are then one loop with no branch but its own.
 #if defined(__x86_64__) && !defined(__EMSCRIPTEN__)
 // Whether the processor has 32-byte vectors: asked once.
 bool HasWideVectors() {
@@ -352,11 +359,37 @@ __attribute__((target("avx2"))) void CopyWholeWide(uint8_t* to, const Surface* s
     CopyWholeOf<true>(to, source);
 }
 
+__attribute__((target("avx2,avx512f,avx512bw,avx512vl,bmi2"))) void CopyWholeMasked(
+    uint8_t* to, const Surface* source) {
+    const RunCopy* const layout = source->runs.layout.data();
+    const uint32_t* const first = source->runs.classFirst;
+    const uint8_t* const from = source->pixels;
+    const RunCopy* const shortEnd = layout + first[kUpTo64];
+    for (const RunCopy* copy = layout; copy != shortEnd; ++copy) {
+        const __mmask32 bytes = _bzhi_u32(~0u, copy->bytes);
+        _mm256_mask_storeu_epi8(to + copy->to, bytes,
+                                _mm256_maskz_loadu_epi8(bytes, from + copy->from));
+    }
+    CopyClass<32, 2, true>(to, from, shortEnd, layout + first[kUpTo128]);
+    CopyClass<32, 4, true>(to, from, layout + first[kUpTo128], layout + first[kLonger]);
+    CopyLongRuns(to, from, layout + first[kLonger], layout + first[kRunClasses]);
+}
+
+// Whether the processor has 32-byte vectors with a mask of bytes: asked when
+// the program starts.
+const bool hasMaskedMoves = __builtin_cpu_supports("avx512bw") &&
+                            __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("bmi2");
+
+using CopyWholeFunction = void (*)(uint8_t*, const Surface*);
+CopyWholeFunction ChooseCopyWhole() {
+    if (hasMaskedMoves) return CopyWholeMasked;
+    return HasWideVectors() ? CopyWholeWide : CopyWholeNarrow;
+}
+// Chosen when the program starts, so that a copy asks nothing.
+const CopyWholeFunction copyWhole = ChooseCopyWhole();
+
 void CopyWhole(uint8_t* to, const Surface* source) {
-    if (HasWideVectors())
-        CopyWholeWide(to, source);
-    else
-        CopyWholeNarrow(to, source);
+    copyWhole(to, source);
 }
 #else
 void CopyWhole(uint8_t* to, const Surface* source) {
