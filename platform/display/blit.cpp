@@ -150,16 +150,19 @@ template <int N>
 void BuildRuns(Surface* surface, uint32_t key, uint32_t mask) {
     RunCache& cache = surface->runs;
     cache.runs.clear();
+    cache.pixels.clear();
     cache.rowFirst.assign(static_cast<size_t>(surface->height) + 1, 0);
     for (int32_t y = 0; y < surface->height; ++y) {
         cache.rowFirst[y] = static_cast<uint32_t>(cache.runs.size());
-        ForEachOpaqueRun<N>(At(surface, 0, y), surface->width, key, mask,
-                            [&](int32_t start, int32_t end) {
-                                cache.runs.push_back(OpaqueRun{static_cast<uint16_t>(y),
-                                                               static_cast<uint16_t>(start),
-                                                               static_cast<uint16_t>(end - start)});
-                            });
+        const uint8_t* row = At(surface, 0, y);
+        ForEachOpaqueRun<N>(row, surface->width, key, mask, [&](int32_t start, int32_t end) {
+            cache.runs.push_back(OpaqueRun{static_cast<uint16_t>(y), static_cast<uint16_t>(start),
+                                           static_cast<uint16_t>(end - start),
+                                           static_cast<uint32_t>(cache.pixels.size())});
+            cache.pixels.insert(cache.pixels.end(), row + start * N, row + end * N);
+        });
     }
+    cache.pixels.shrink_to_fit();
     cache.rowFirst[surface->height] = static_cast<uint32_t>(cache.runs.size());
     cache.layoutPitch = 0;
     cache.layout.clear();
@@ -256,8 +259,7 @@ bool LayOut(Surface* source, int32_t pitch) {
     for (const OpaqueRun& run : cache.runs) {
         uint32_t column = uint32_t{run.start} * N, bytes = uint32_t{run.length} * N;
         cache.layout[next[ClassOf(bytes)]++] =
-            RunCopy{run.row * static_cast<uint32_t>(pitch) + column,
-                    run.row * static_cast<uint32_t>(source->pitch) + column, bytes};
+            RunCopy{run.row * static_cast<uint32_t>(pitch) + column, run.packed, bytes};
     }
     cache.layoutPitch = pitch;
     return true;
@@ -308,7 +310,7 @@ template <bool Wide>
 inline __attribute__((always_inline)) void CopyWholeOf(uint8_t* to, const Surface* source) {
     const RunCopy* const layout = source->runs.layout.data();
     const uint32_t* const first = source->runs.classFirst;
-    const uint8_t* const from = source->pixels;
+    const uint8_t* const from = source->runs.pixels.data();
     for (uint32_t left = source->runs.classesUsed; left != 0; left &= left - 1) {
         const uint32_t c = static_cast<uint32_t>(__builtin_ctz(left));
         const RunCopy* const begin = layout + first[c];
@@ -363,7 +365,7 @@ __attribute__((target("avx2,avx512f,avx512bw,avx512vl,bmi2"))) void CopyWholeMas
     uint8_t* to, const Surface* source) {
     const RunCopy* const layout = source->runs.layout.data();
     const uint32_t* const first = source->runs.classFirst;
-    const uint8_t* const from = source->pixels;
+    const uint8_t* const from = source->runs.pixels.data();
     const RunCopy* const shortEnd = layout + first[kUpTo64];
     for (const RunCopy* copy = layout; copy != shortEnd; ++copy) {
         const __mmask32 bytes = _bzhi_u32(~0u, copy->bytes);
@@ -398,30 +400,24 @@ void CopyWhole(uint8_t* to, const Surface* source) {
 #endif
 
 // Copies the runs of the source rectangle's rows to `to`, cutting those that
-// cross its left or right edge. One loop over the runs, none over the rows. A
-// run wholly left or right of the rectangle still makes its first move, into
-// a sink: whether a run shows is then no branch, which matters where it is a
-// toss-up (a starfield scrolled under the screen).
+// cross its left or right edge. One loop over the runs, none over the rows.
 template <int N>
 void CopyCutRuns(uint8_t* to, int32_t toPitch, const Surface* source, const Rect& rect) {
     // Locals throughout: the copies store through bytes, which could alias any
     // field the loop would otherwise read again after each run.
-    const size_t toStep = static_cast<size_t>(toPitch),
-                 fromStep = static_cast<size_t>(source->pitch);
-    const uint8_t* const pixels = source->pixels;
+    const size_t toStep = static_cast<size_t>(toPitch);
+    const uint8_t* const pixels = source->runs.pixels.data();
     const uint32_t top = static_cast<uint32_t>(rect.top);
     const uint32_t left = static_cast<uint32_t>(rect.left),
                    right = static_cast<uint32_t>(rect.right);
-    uint8_t sinkTo[N];
-    const uint8_t sinkFrom[N] = {};
     const OpaqueRun* run = source->runs.runs.data() + source->runs.rowFirst[rect.top];
     const OpaqueRun* const end = source->runs.runs.data() + source->runs.rowFirst[rect.bottom];
     for (; run != end; ++run) {
-        uint32_t start = std::max<uint32_t>(run->start, left);
-        uint32_t stop = std::min<uint32_t>(run->start + uint32_t{run->length}, right);
-        bool shows = start < stop;
-        uint8_t* at = shows ? to + (run->row - top) * toStep + (start - left) * size_t{N} : sinkTo;
-        const uint8_t* from = shows ? pixels + run->row * fromStep + start * size_t{N} : sinkFrom;
+        const uint32_t start = std::max<uint32_t>(run->start, left);
+        const uint32_t stop = std::min<uint32_t>(run->start + uint32_t{run->length}, right);
+        if (start >= stop) continue;
+        uint8_t* at = to + (run->row - top) * toStep + (start - left) * size_t{N};
+        const uint8_t* from = pixels + run->packed + (start - run->start) * size_t{N};
         Move<N>(at, from);
         if (stop > start + 1) CopyRun(at + N, from + N, (stop - start - 1) * size_t{N});
     }

@@ -20,18 +20,21 @@ struct DeviceContext;
 
 // The opaque pixels of a surface for keyed copies: the runs of pixels that
 // differ from the colour key, row after row and left to right, in one array
-// that a copy walks straight through. The runs of row y are
+// that a copy walks straight through, and their pixels packed one run after
+// another (`pixels`, at byte `packed` for each run): a copy reads only those,
+// not rows of the surface that are mostly key. The runs of row y are
 // [rowFirst[y], rowFirst[y + 1]). Sides stay below 32768, so 16 bits hold
-// every coordinate.
+// every coordinate and 32 bits every byte offset.
 struct OpaqueRun {
     uint16_t row;
     uint16_t start;
     uint16_t length;
+    uint32_t packed;
 };
 // The same runs laid out for copies of the whole surface onto a destination
 // of one pitch, grouped by their length in bytes (blit.cpp's classes): byte
-// offsets from the source's first pixel and from where its first pixel lands,
-// and the byte count.
+// offsets from where the source's first pixel lands and into the packed
+// pixels, and the byte count.
 struct RunCopy {
     uint32_t to;
     uint32_t from;
@@ -45,6 +48,7 @@ struct RunCache {
     uint32_t seenVersion = 0;  // version at the last keyed copy from the surface
     std::vector<uint32_t> rowFirst;
     std::vector<OpaqueRun> runs;
+    std::vector<uint8_t> pixels;
     int32_t layoutPitch = 0;  // the destination pitch of `layout`; 0: none
     std::vector<RunCopy> layout;
     uint32_t classFirst[kRunClasses + 1] = {};  // class c: layout[classFirst[c], classFirst[c + 1])
