@@ -377,14 +377,11 @@ __attribute__((target("avx2,avx512f,avx512bw,avx512vl,bmi2"))) void CopyWholeMas
     CopyLongRuns(to, from, layout + first[kLonger], layout + first[kRunClasses]);
 }
 
-// Whether the processor has 32-byte vectors with a mask of bytes: asked when
-// the program starts.
-const bool hasMaskedMoves = __builtin_cpu_supports("avx512bw") &&
-                            __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("bmi2");
-
 using CopyWholeFunction = void (*)(uint8_t*, const Surface*);
 CopyWholeFunction ChooseCopyWhole() {
-    if (hasMaskedMoves) return CopyWholeMasked;
+    if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
+        __builtin_cpu_supports("bmi2"))
+        return CopyWholeMasked;
     return HasWideVectors() ? CopyWholeWide : CopyWholeNarrow;
 }
 // Chosen when the program starts, so that a copy asks nothing.

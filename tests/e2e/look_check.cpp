@@ -20,6 +20,7 @@
 #include "platform/windows/windows.h"  // WM_KEYDOWN
 #include "runtime/core/lifecycle.h"    // StartProgram
 #include "runtime/window/window.h"     // the window library
+#include "tests/e2e/close_request.h"   // RequestClose
 
 namespace {
 
@@ -50,18 +51,6 @@ bool OneLookBrings(int32_t wanted) {
 bool WaitReadable(Display* display) {
     pollfd connection{ConnectionNumber(display), POLLIN, 0};
     return poll(&connection, 1, kArrivalTimeoutMilliseconds) == 1;
-}
-
-void AskToClose(Display* display, Window window) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &event);
-    XSync(display, False);
 }
 
 void SendKey(Display* display, Window window, int type) {
@@ -97,7 +86,7 @@ int main() {
     int missed = 0;
     for (int round = 0; round < kRounds; ++round) {
         LookUntilQuiet();
-        AskToClose(other, window);
+        RequestClose(other, window);
         if (!WaitReadable(ours) || !OneLookBrings(WindowClosedEvent)) {
             std::printf("round %d: the close request came later than the next look\n", round);
             ++missed;
