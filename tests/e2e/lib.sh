@@ -86,7 +86,10 @@ e2e_start_xvfb() {
     log=$(mktemp)
     for display in $(seq 90 140); do
         [ -e "/tmp/.X${display}-lock" ] && continue
-        Xvfb ":$display" -nolisten tcp -screen 0 "${size}x24" >"$log" 2>&1 &
+        # -noreset: by default the server starts afresh when its last client
+        # leaves, and drops any client still connecting at that moment. A
+        # check's xdotool that connects as the program exits would fail.
+        Xvfb ":$display" -nolisten tcp -noreset -screen 0 "${size}x24" >"$log" 2>&1 &
         local pid=$!
         # Stopped on every way out, also a failure while it starts.
         e2e_on_exit "kill $pid 2>/dev/null; wait $pid 2>/dev/null"
